@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+class CFigure;
+class CGlass;
+class GameHost;
+
+// The game state that the tick and the key handling share; one set per run.
+// Nothing here is reset at a game over.
+struct GameState {
+  int32_t FigureX = 0;
+  int32_t FigureY = 0;
+  int32_t Paused = 0;  // 0 or 1, toggled by exclusive-or
+  bool DropHeld = false;
+  bool LeftHeld = false;
+  bool RightHeld = false;
+  int32_t MoveDelay = 0;
+  int32_t TickCount = 0;
+  float TimeTicks = 0.0f;
+  bool GameOverBusy = false;
+  int32_t StartupFitCountdown = 1;
+  int32_t BackgroundScore = 0;
+};
+
+// Virtual-key codes the game reacts to.
+namespace VirtualKey {
+constexpr uint32_t Pause = 0x13;
+constexpr uint32_t Left = 0x25;
+constexpr uint32_t Up = 0x26;
+constexpr uint32_t Right = 0x27;
+constexpr uint32_t Down = 0x28;
+constexpr uint32_t P = 0x50;
+}  // namespace VirtualKey
+
+// The game advances one step per timer message; keys act on its state between
+// steps. The glass and the falling figure belong to the view; the game only
+// acts on them.
+class Game {
+ public:
+  Game(CGlass& glass, CFigure& figure, GameHost& host);
+
+  void Tick(int timerId);
+  void KeyDown(uint32_t key);
+  void KeyUp(uint32_t key);
+  void KillFocus();
+  // A typed character in Windows-1251, 0 to 255.
+  void Char(unsigned character);
+
+  [[nodiscard]] const GameState& State() const { return state_; }
+  [[nodiscard]] GameState& State() { return state_; }
+  [[nodiscard]] int GamesOver() const { return gamesOver_; }
+
+ private:
+  CGlass& glass_;
+  CFigure& figure_;
+  GameHost& host_;
+  GameState state_;
+  int gamesOver_ = 0;
+};

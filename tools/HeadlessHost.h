@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameHost.h"
+#include "platform/WindowSurface.h"
+
+class CFigure;
+class CGlass;
+class CRecords;
+class Game;
+class TextPainter;
+
+// The game without a window: the view's construction in its order, a virtual
+// millisecond clock that drives the two timers, and a window surface that keeps
+// the last frame presented. Tests and the simulator run the real rules on it.
+//
+// Contract (see the README): timer 1 falls due at every multiple of its period,
+// timer 2 at every multiple of 10,000 ms, timer 1 first at an equal time. Sleep
+// advances the clock; a timer that fell due once or more during a block is
+// delivered once at the block's end (both in the order of their first missed
+// expiry), then again at its next expiry after that.
+class HeadlessHost final : public GameHost {
+ public:
+  struct Options {
+    uint32_t seed = 0;          // what the view would seed from the tick count
+    int period = 25;            // timer 1, milliseconds
+    int clientHeight = 1000;    // the view's client height until the first fit
+    int allLevel = 1;
+    int levelNumber = 1;
+    std::string name;           // what the record prompt answers (Windows-1251)
+    bool drawing = true;        // a real glass painter; false: rules only
+    TextPainter* text = nullptr;  // fonts for the frames; none draws no text
+    bool records = true;        // build the records table ("records.dat" in the cwd)
+    // Replaces the queue of key records (for a real channel in tests).
+    std::function<std::optional<RemoteKeyMessage>()> keySource;
+  };
+
+  explicit HeadlessHost(Options options);
+  ~HeadlessHost() override;
+
+  // Delivers timer messages until timer 1 has been delivered count times in all.
+  void RunUntilTimer1(int64_t count);
+  // Delivers the next due timer message, advancing the clock to it; returns its id.
+  int DeliverNextTimer();
+  // Queues a whole 12-byte record on the key channel.
+  void QueueKeyRecord(const RemoteKeyMessage& record);
+
+  [[nodiscard]] Game& GetGame() { return *game_; }
+  [[nodiscard]] CGlass& Glass() { return *glass_; }
+  [[nodiscard]] CFigure& Figure() { return *figure_; }
+  [[nodiscard]] CRecords* Records() { return records_.get(); }
+  [[nodiscard]] int64_t Timer1Delivered() const { return timer1Delivered_; }
+  [[nodiscard]] const std::string& Title() const { return title_; }
+  [[nodiscard]] int Paints() const { return paints_; }
+  [[nodiscard]] const WindowSurface& Window() const { return window_; }
+  // Host calls in order, e.g. "sound EXORCISM.wav", "sleep 1000", "offer", "repaint erase".
+  [[nodiscard]] const std::vector<std::string>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+
+  // GameHost
+  void Repaint(bool erase) override;
+  WindowSurface* AcquireWindowSurface() override;
+  void ReleaseWindowSurface(WindowSurface* surface) override;
+  [[nodiscard]] int ClientHeight() const override;
+  void SetTitle(const std::string& title) override;
+  void PlaySound(const char* file) override;
+  void Sleep(int milliseconds) override;
+  [[nodiscard]] uint32_t TickCount() const override;
+  void OfferRecord() override;
+  void FitFrameToGlass() override;
+  [[nodiscard]] int AllLevel() const override;
+  [[nodiscard]] int LevelNumber() const override;
+  std::optional<RemoteKeyMessage> ReadKeyRecord() override;
+  [[nodiscard]] int PlayerNumber() const override;
+
+ private:
+  Options options_;
+  // Built in the view's order: records table, first figure, glass.
+  std::unique_ptr<CRecords> records_;
+  std::unique_ptr<CFigure> figure_;
+  std::unique_ptr<CGlass> glass_;
+  std::unique_ptr<Game> game_;
+  WindowSurface window_;
+  std::deque<RemoteKeyMessage> keys_;
+  std::vector<std::string> log_;
+  std::string title_ = "Untitled";
+  uint64_t now_ = 0;
+  uint64_t nextTimer1_ = 0;
+  uint64_t nextTimer2_ = 0;
+  int64_t timer1Delivered_ = 0;
+  int paints_ = 0;
+  bool fitted_ = false;
+};
