@@ -1,0 +1,4 @@
+#include "render/ViewPaint.h"
+
+// Placeholder until the painter lands.
+void PaintGameView(CGlass&, WindowSurface&, bool, TextPainter&) {}
