@@ -2,8 +2,10 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 DATA_DIR   ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/vordex
+SECONDS    ?= 20
+MINUTES    ?= 1
 
-.PHONY: run test build release deps clean
+.PHONY: run test test-asan fuzz soak build release deps clean
 
 deps:
 	@./scripts/install-deps
@@ -22,5 +24,20 @@ run: release
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite again, end-to-end tests included, built with ASan and UBSan.
+test-asan: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVORDEX_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for SECONDS each (libFuzzer with clang; corpus replay otherwise).
+fuzz: deps
+	./scripts/fuzz $(SECONDS)
+
+# The real window at the fastest level with random keys for MINUTES minutes.
+soak: release
+	./scripts/soak $(BUILD)-release $(MINUTES)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-asan $(BUILD)-fuzz
