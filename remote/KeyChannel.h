@@ -6,10 +6,19 @@
 
 #include "game/RemoteKeyMessage.h"
 
+// The box the view shows once when neither player's channel could be opened.
+inline constexpr const char* kChannelErrorText = "ERROR - Create mail slot for two player";
+inline constexpr const char* kChannelErrorCaption = "VordexMFC";
+
 // The channel of this instance: opened once as player 1 or, when that name is
 // held, player 2; never closed (it goes away with the process).
 class KeyChannel {
  public:
+  // The socket names are this text followed by the player's digit.
+  static constexpr const char* kBaseName = "\\\\.\\mailslot\\ServerGame";
+  // Replaces kBaseName when set, so tests run beside a real game without meeting it.
+  static constexpr const char* kBaseNameVariable = "VORDEX_CHANNEL_BASE";
+
   // The transport's name for a player's channel.
   [[nodiscard]] static std::string NameFor(int player);
 

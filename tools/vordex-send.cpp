@@ -1,1 +1,281 @@
-int main() { return 1; }
+// vordex-send: sends key events to the key channel of a running game.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/RemoteKeyMessage.h"
+#include "platform/MessageChannel.h"
+#include "remote/KeyChannel.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vordex-send [--player 1|2] [--delay MS] [--timeout MS] [EVENT...]
+
+Sends key events to the running Big Vordex game of that player (default 1).
+Without EVENTs on the command line, events are read one per line from
+standard input (blank lines are skipped) and sent as they come.
+
+EVENT is one of
+  down:KEY                 the key goes down (a held side or down key keeps acting)
+  up:KEY                   the key goes up
+  press:KEY                down, then up
+  raw:MESSAGE,KEYCODE,DATA one message of three 32-bit words as given
+KEY is a name (left, right, up, down, pause, p) or a virtual-key code;
+numbers are decimal or hexadecimal with 0x.
+Any whole message resumes a paused game, e.g. raw:0,0,0.
+
+Options
+  --player N    1 or 2: the channel of the first or second running game
+  --delay MS    wait MS milliseconds between messages (default 0)
+  --timeout MS  how long to wait while the game's queue is full before giving
+                up with an error (default 5000); no event is ever dropped
+  --help        this text
+
+The game takes at most one message per tick; a sender that is faster waits
+while the queue is full. Only processes of the same user reach the game.
+Channel of player N: the abstract AF_UNIX datagram socket named
+\\.\mailslot\ServerGameN (after the leading NUL byte); the environment
+variable VORDEX_CHANNEL_BASE replaces the part before the digit (for tests).
+
+Exit status: 0 all sent, 1 no game or the queue stayed full, 2 bad arguments.
+)";
+
+struct KeyName {
+  std::string_view name;
+  uint32_t code;
+};
+
+constexpr std::array<KeyName, 6> kKeyNames{{
+    {"left", VirtualKey::Left},
+    {"right", VirtualKey::Right},
+    {"up", VirtualKey::Up},
+    {"down", VirtualKey::Down},
+    {"pause", VirtualKey::Pause},
+    {"p", VirtualKey::P},
+}};
+
+struct Options {
+  int player = 1;
+  int delayMs = 0;
+  int timeoutMs = 5000;
+  std::vector<std::string> events;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+[[nodiscard]] std::optional<uint32_t> ParseNumber(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+[[nodiscard]] std::optional<uint32_t> ParseKey(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const KeyName& key : kKeyNames) {
+    if (key.name == lower) return key.code;
+  }
+  return ParseNumber(text);
+}
+
+// The messages of one event, or nullopt when it does not parse.
+[[nodiscard]] std::optional<std::vector<RemoteKeyMessage>> ParseEvent(std::string_view event) {
+  const std::size_t colon = event.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view kind = event.substr(0, colon);
+  const std::string_view argument = event.substr(colon + 1);
+  if (kind == "raw") {
+    std::array<uint32_t, 3> words{};
+    std::string_view rest = argument;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::size_t comma = i + 1 < words.size() ? rest.find(',') : rest.size();
+      if (comma == std::string_view::npos) return std::nullopt;
+      const std::optional<uint32_t> word = ParseNumber(rest.substr(0, comma));
+      if (!word) return std::nullopt;
+      words[i] = *word;
+      rest.remove_prefix(std::min(rest.size(), comma + 1));
+    }
+    return std::vector{RemoteKeyMessage{words[0], words[1], words[2]}};
+  }
+  const std::optional<uint32_t> key = ParseKey(argument);
+  if (!key) return std::nullopt;
+  if (kind == "down") return std::vector{RemoteKeyMessage{kWmKeyDown, *key, 0}};
+  if (kind == "up") return std::vector{RemoteKeyMessage{kWmKeyUp, *key, 0}};
+  if (kind == "press") {
+    return std::vector{RemoteKeyMessage{kWmKeyDown, *key, 0}, RemoteKeyMessage{kWmKeyUp, *key, 0}};
+  }
+  return std::nullopt;
+}
+
+[[nodiscard]] int ParseMilliseconds(std::string_view option, std::string_view text) {
+  const std::optional<uint32_t> value = ParseNumber(text);
+  if (!value || *value > 3'600'000) {
+    throw UsageError{std::string(option) + " wants milliseconds from 0 to 3600000, not '" +
+                     std::string(text) + "'"};
+  }
+  return static_cast<int>(*value);
+}
+
+[[nodiscard]] std::optional<Options> ParseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") return std::nullopt;
+    const bool takesValue = argument == "--player" || argument == "--delay" || argument == "--timeout";
+    if (takesValue && i + 1 >= argc) throw UsageError{std::string(argument) + " needs a value"};
+    if (argument == "--player") {
+      const std::string_view value = argv[++i];
+      if (value != "1" && value != "2") {
+        throw UsageError{"--player must be 1 or 2, not '" + std::string(value) + "'"};
+      }
+      options.player = value[0] - '0';
+    } else if (argument == "--delay") {
+      options.delayMs = ParseMilliseconds(argument, argv[++i]);
+    } else if (argument == "--timeout") {
+      options.timeoutMs = ParseMilliseconds(argument, argv[++i]);
+    } else if (argument.starts_with("-")) {
+      throw UsageError{"unknown option '" + std::string(argument) + "'"};
+    } else {
+      options.events.emplace_back(argument);
+    }
+  }
+  return options;
+}
+
+[[nodiscard]] std::array<std::byte, sizeof(RemoteKeyMessage)> Encode(const RemoteKeyMessage& message) {
+  std::array<std::byte, sizeof(RemoteKeyMessage)> bytes{};
+  const std::array<uint32_t, 3> words{message.Message, message.KeyCode, message.KeyData};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<std::byte>(words[i / 4] >> (8 * (i % 4)));
+  }
+  return bytes;
+}
+
+class Sender {
+ public:
+  explicit Sender(const Options& options)
+      : options_(options), name_(KeyChannel::NameFor(options.player)) {}
+
+  // Sends the messages of one event in order; false after printing why it could not.
+  [[nodiscard]] bool Send(const std::vector<RemoteKeyMessage>& messages, const std::string& event) {
+    return std::all_of(messages.begin(), messages.end(),
+                       [&](const RemoteKeyMessage& message) { return SendOne(message, event); });
+  }
+
+ private:
+  [[nodiscard]] bool SendOne(const RemoteKeyMessage& message, const std::string& event) {
+    if (sent_ > 0 && options_.delayMs > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
+    }
+    const auto bytes = Encode(message);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.timeoutMs);
+    for (;;) {
+      switch (SendMessage(name_, bytes)) {
+        case SendResult::Sent:
+          ++sent_;
+          return true;
+        case SendResult::NoReceiver:
+          std::cerr << "vordex-send: no running game holds the channel of player " << options_.player
+                    << " (" << name_ << ")\n";
+          return false;
+        case SendResult::Failed:
+          std::cerr << "vordex-send: cannot send '" << event << "' to player " << options_.player << "\n";
+          return false;
+        case SendResult::WouldBlock:
+          break;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        std::cerr << "vordex-send: the game of player " << options_.player << " took no message for "
+                  << options_.timeoutMs << " ms (its queue is full); '" << event
+                  << "' and what follows were not sent\n";
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  const Options& options_;
+  std::string name_;
+  int sent_ = 0;
+};
+
+constexpr int kSendFailed = 1;
+constexpr int kBadArguments = 2;
+
+[[nodiscard]] int ReportBadEvent(const std::string& event) {
+  std::cerr << "vordex-send: cannot read the event '" << event
+            << "' (want down:KEY, up:KEY, press:KEY or raw:MESSAGE,KEYCODE,DATA; see --help)\n";
+  return kBadArguments;
+}
+
+[[nodiscard]] std::string Trimmed(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Events on the command line are all read before the first is sent, so a typo
+// sends nothing; events on standard input are sent as they come.
+[[nodiscard]] int SendAll(const Options& options) {
+  Sender sender(options);
+  if (!options.events.empty()) {
+    std::vector<std::vector<RemoteKeyMessage>> parsed;
+    for (const std::string& event : options.events) {
+      std::optional<std::vector<RemoteKeyMessage>> messages = ParseEvent(event);
+      if (!messages) return ReportBadEvent(event);
+      parsed.push_back(std::move(*messages));
+    }
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+      if (!sender.Send(parsed[i], options.events[i])) return kSendFailed;
+    }
+    return 0;
+  }
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::string event = Trimmed(line);
+    if (event.empty()) continue;
+    const std::optional<std::vector<RemoteKeyMessage>> messages = ParseEvent(event);
+    if (!messages) return ReportBadEvent(event);
+    if (!sender.Send(*messages, event)) return kSendFailed;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::optional<Options> options = ParseArguments(argc, argv);
+    if (!options) {
+      std::cout << kUsage;
+      return 0;
+    }
+    return SendAll(*options);
+  } catch (const UsageError& error) {
+    std::cerr << "vordex-send: " << error.message << "\nTry 'vordex-send --help'.\n";
+    return kBadArguments;
+  }
+}
