@@ -1,0 +1,85 @@
+#include "platform/PictureLoader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/Surface.h"
+
+namespace {
+
+QString FileName(const std::string& name) {
+  return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The whole file, or nothing when it cannot be read or is larger than the cap.
+QByteArray ReadWhole(const std::string& name) {
+  QFile file(FileName(name));
+  if (!file.open(QIODevice::ReadOnly) || file.isSequential()) {
+    return {};
+  }
+  const qint64 size = file.size();
+  if (size <= 0 || size > kMaxPictureFileBytes) {
+    return {};
+  }
+  return file.read(size);
+}
+
+bool SizeAcceptable(QSize size) {
+  return size.isValid() && size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
+         int64_t{size.width()} * size.height() * 4 <= kMaxPictureBytes;
+}
+
+QImage Decode(QByteArray& bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
+  reader.setAutoDetectImageFormat(false);
+  reader.setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
+  if (!reader.canRead() || !SizeAcceptable(reader.size())) {
+    return {};
+  }
+  QImage image = reader.read();
+  if (image.isNull() || !SizeAcceptable(image.size())) {
+    return {};
+  }
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+bool LoadPicture(Surface& surface, const std::string& name) {
+  QByteArray bytes = ReadWhole(name);
+  if (bytes.isEmpty()) {
+    return false;
+  }
+  const QImage image = Decode(bytes);
+  if (image.isNull()) {
+    return false;
+  }
+  Surface picture(image.width(), image.height());
+  if (picture.Bits() == nullptr) {
+    return false;
+  }
+  const size_t rowBytes = static_cast<size_t>(image.width()) * sizeof(uint32_t);
+  for (int y = 0; y < image.height(); ++y) {
+    std::memcpy(picture.Bits() + static_cast<size_t>(y) * image.width(), image.constScanLine(y), rowBytes);
+  }
+  surface = std::move(picture);
+  return true;
+}
+
+bool SavePicture(const Surface& surface, const std::string& name) {
+  if (surface.Bits() == nullptr) {
+    return false;
+  }
+  const QImage image(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(), surface.Height(),
+                     static_cast<qsizetype>(surface.Width()) * 4, QImage::Format_RGB32);
+  return image.save(FileName(name), "PNG");
+}

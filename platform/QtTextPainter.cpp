@@ -1,10 +1,141 @@
 #include "platform/QtTextPainter.h"
 
-// Placeholder until the text painter lands: draws nothing.
-QtTextPainter::QtTextPainter() = default;
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr const char* kFontDirectory = "/usr/share/fonts/truetype/dejavu/";
+
+struct FontRequest {
+  const char* file;
+  int pixelSize;  // em size; DejaVu's cell is about 1.16 em
+  int stretch;    // percent of the face's own width
+};
+
+// Indexed by TextFont. Sizes measured with QFontMetrics: Status gives a cell of
+// 35 and an average width of 17, Pause 60 and 30, System 16 and 7.
+constexpr std::array<FontRequest, 3> kFonts{{
+    {"DejaVuSerif.ttf", 30, 120},
+    {"DejaVuSans.ttf", 52, 115},
+    {"DejaVuSans.ttf", 14, 100},
+}};
+
+// The family a font file registers, loaded once per process; empty when the
+// file is missing (Qt then falls back to its default face).
+QString FamilyOf(const char* file) {
+  static std::array<std::optional<QString>, kFonts.size()> families;
+  for (size_t i = 0; i < kFonts.size(); ++i) {
+    if (QLatin1StringView(kFonts[i].file) != QLatin1StringView(file)) {
+      continue;
+    }
+    if (!families[i]) {
+      const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontDirectory) + file);
+      families[i] = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    return *families[i];
+  }
+  return {};
+}
+
+QFont MakeFont(const FontRequest& request) {
+  QFont font(FamilyOf(request.file));
+  font.setPixelSize(request.pixelSize);
+  font.setStretch(request.stretch);
+  font.setWeight(QFont::Normal);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+QColor ToQColor(uint32_t color) {
+  return QColor(static_cast<int>(color & 0xFFu), static_cast<int>(color >> 8 & 0xFFu),
+                static_cast<int>(color >> 16 & 0xFFu));
+}
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The surface's own pixels as an image, no copy; null when the surface has no store.
+QImage Wrap(Surface& surface) {
+  if (surface.Bits() == nullptr) {
+    return {};
+  }
+  return QImage(reinterpret_cast<uchar*>(surface.Bits()), surface.Width(), surface.Height(),
+                static_cast<qsizetype>(surface.Width()) * 4, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+struct QtTextPainter::Impl {
+  struct Face {
+    QFont font;
+    QFontMetrics metrics;
+  };
+  std::array<Face, kFonts.size()> faces{{
+      {MakeFont(kFonts[0]), QFontMetrics(MakeFont(kFonts[0]))},
+      {MakeFont(kFonts[1]), QFontMetrics(MakeFont(kFonts[1]))},
+      {MakeFont(kFonts[2]), QFontMetrics(MakeFont(kFonts[2]))},
+  }};
+
+  [[nodiscard]] const Face& Of(TextFont font) const { return faces[static_cast<size_t>(font)]; }
+
+  // Draws with the top left of the cell at (x, y); returns the advance width.
+  int Draw(Surface& surface, TextFont font, int x, int y, const QString& text, uint32_t color,
+           std::optional<uint32_t> background) const {
+    const Face& face = Of(font);
+    const int width = face.metrics.horizontalAdvance(text);
+    QImage image = Wrap(surface);
+    if (image.isNull()) {
+      return width;
+    }
+    QPainter painter(&image);
+    if (background) {
+      painter.fillRect(x, y, width, face.metrics.height(), ToQColor(*background));
+    }
+    painter.setFont(face.font);
+    painter.setPen(ToQColor(color));
+    painter.drawText(x, y + face.metrics.ascent(), text);
+    return width;
+  }
+};
+
+QtTextPainter::QtTextPainter() : impl_(std::make_unique<Impl>()) {}
 QtTextPainter::~QtTextPainter() = default;
-int QtTextPainter::DrawText(Surface&, TextFont, int x, int, std::string_view, uint32_t) { return x; }
-void QtTextPainter::DrawCentred(Surface&, TextFont, PixelRect, std::string_view, uint32_t) {}
-int QtTextPainter::DrawOpaque(Surface&, TextFont, int x, int, std::string_view, uint32_t, uint32_t) {
-  return x;
+
+int QtTextPainter::DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text,
+                            uint32_t color) {
+  return x + impl_->Draw(surface, font, x, y, FromUtf8(text), color, std::nullopt);
+}
+
+int QtTextPainter::DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
+                              uint32_t color, uint32_t background) {
+  return x + impl_->Draw(surface, font, x, y, FromUtf8(text), color, background);
+}
+
+void QtTextPainter::DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,
+                                uint32_t color) {
+  QImage image = Wrap(surface);
+  if (image.isNull()) {
+    return;
+  }
+  QPainter painter(&image);
+  painter.setFont(impl_->Of(font).font);
+  painter.setPen(ToQColor(color));
+  painter.drawText(QRect(box.x, box.y, box.width, box.height),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, FromUtf8(text));
+}
+
+int QtTextPainter::CellHeight(TextFont font) const { return impl_->Of(font).metrics.height(); }
+
+int QtTextPainter::AverageWidth(TextFont font) const {
+  return impl_->Of(font).metrics.averageCharWidth();
 }

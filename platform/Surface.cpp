@@ -1,0 +1,146 @@
+#include "platform/Surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// No store is made larger than this many pixels (256 MiB); a bigger request
+// leaves the surface without a store.
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+// Clips rect to [0, width) x [0, height); false when nothing is left.
+bool ClipTo(PixelRect& rect, int width, int height) {
+  const int64_t left = std::max<int64_t>(rect.x, 0);
+  const int64_t top = std::max<int64_t>(rect.y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{rect.x} + rect.width, width);
+  const int64_t bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, height);
+  if (left >= right || top >= bottom) {
+    return false;
+  }
+  rect = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+  return true;
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height) { Reallocate(width, height); }
+
+void Surface::Reallocate(int width, int height) {
+  pixels_.reset();
+  width_ = 0;
+  height_ = 0;
+  if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxPixels) {
+    return;
+  }
+  // calloc: a black store whose pages stay untouched until drawn on.
+  pixels_.reset(static_cast<uint32_t*>(
+      std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(uint32_t))));
+  if (pixels_) {
+    width_ = width;
+    height_ = height;
+  }
+}
+
+uint32_t Surface::ColorAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    return 0;
+  }
+  return FromPixel(pixels_[static_cast<size_t>(y) * width_ + x]);
+}
+
+void Surface::Fill(PixelRect rect, uint32_t color) {
+  if (!ClipTo(rect, width_, height_)) {
+    return;
+  }
+  const uint32_t pixel = ToPixel(color);
+  uint32_t* row = pixels_.get() + static_cast<size_t>(rect.y) * width_ + rect.x;
+  for (int i = 0; i < rect.height; ++i, row += width_) {
+    std::fill_n(row, rect.width, pixel);
+  }
+}
+
+void Surface::CopyFrom(const Surface& source, PixelRect from, int toX, int toY) {
+  // Clip against both stores at once: cut the left and top edges where either
+  // side starts outside, then the width and height where either side ends.
+  int64_t sx = from.x;
+  int64_t sy = from.y;
+  int64_t dx = toX;
+  int64_t dy = toY;
+  const int64_t cutX = std::max<int64_t>({0, -sx, -dx});
+  const int64_t cutY = std::max<int64_t>({0, -sy, -dy});
+  sx += cutX;
+  dx += cutX;
+  sy += cutY;
+  dy += cutY;
+  const int64_t w = std::min<int64_t>({int64_t{from.width} - cutX, source.width_ - sx, width_ - dx});
+  const int64_t h = std::min<int64_t>({int64_t{from.height} - cutY, source.height_ - sy, height_ - dy});
+  if (w <= 0 || h <= 0) {
+    return;
+  }
+
+  const uint32_t* in = source.pixels_.get() + sy * source.width_ + sx;
+  uint32_t* out = pixels_.get() + dy * width_ + dx;
+  const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
+  if (&source == this && dy > sy) {
+    // Overlapping copy downwards within one store: bottom row first.
+    for (int64_t i = h - 1; i >= 0; --i) {
+      std::memmove(out + i * width_, in + i * width_, rowBytes);
+    }
+    return;
+  }
+  const bool same = &source == this;
+  for (int64_t i = 0; i < h; ++i, in += source.width_, out += width_) {
+    if (same) {
+      std::memmove(out, in, rowBytes);
+    } else {
+      std::memcpy(out, in, rowBytes);
+    }
+  }
+}
+
+void Surface::Line(int x0, int y0, int x1, int y1) {
+  if (!pixels_) {
+    return;
+  }
+  const uint32_t black = ToPixel(0);
+  if (y0 == y1) {
+    if (x1 > x0) {
+      Fill({x0, y0, x1 - x0, 1}, 0);
+    } else {
+      Fill({x1 + 1, y0, x0 - x1, 1}, 0);
+    }
+    return;
+  }
+  if (x0 == x1) {
+    if (y1 > y0) {
+      Fill({x0, y0, 1, y1 - y0}, 0);
+    } else {
+      Fill({x0, y1 + 1, 1, y0 - y1}, 0);
+    }
+    return;
+  }
+  // Bresenham for the slanted case, stopping before the end point.
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
+  const int stepX = x0 < x1 ? 1 : -1;
+  const int stepY = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  int x = x0;
+  int y = y0;
+  while (x != x1 || y != y1) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+      pixels_[static_cast<size_t>(y) * width_ + x] = black;
+    }
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Surface;
+
+// Reads a JPEG file whole and decodes it; on success the picture, at its own
+// size in pixels, becomes the surface's store. A missing, short, garbled or
+// oversized file leaves the surface as it was. Decoding never allocates more
+// than kMaxPictureBytes: the header's size is checked before decoding and the
+// reader carries the same limit.
+bool LoadPicture(Surface& surface, const std::string& name);
+
+// Writes the surface as a PNG file (the simulator's last frame).
+bool SavePicture(const Surface& surface, const std::string& name);
+
+inline constexpr int64_t kMaxPictureFileBytes = int64_t{32} << 20;
+inline constexpr int64_t kMaxPictureBytes = int64_t{64} << 20;
+inline constexpr int kMaxPictureSide = 8192;
