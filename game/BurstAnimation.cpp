@@ -1,13 +1,12 @@
 #include "game/BurstAnimation.h"
 
+#include <algorithm>
+#include <cstdint>
 
 #include "game/GameHost.h"
 #include "game/Glass.h"
 #include "game/GlassCell.h"
 #include "game/Random.h"
-
-#include <algorithm>
-#include <cstdint>
 
 namespace {
 
