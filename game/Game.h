@@ -52,6 +52,15 @@ class Game {
   [[nodiscard]] int GamesOver() const { return gamesOver_; }
 
  private:
+  void PollRemoteKey();
+  void AdvanceStartupFit();
+  void CountPlayTime();
+  [[nodiscard]] bool MoveSideways();
+  void LockFigure();
+  void EndGame();
+  void FinishFullTick();
+  void RotateWithKicks();
+
   CGlass& glass_;
   CFigure& figure_;
   GameHost& host_;

@@ -1,0 +1,10 @@
+#include "game/Snapshot.h"
+
+#include "game/Glass.h"
+#include "platform/AtomicFile.h"
+
+// Rewritten every tenth tick, so the replacement is atomic but not flushed to disk.
+void SaveSnapshot(const CGlass& glass) { (void)WriteFileAtomically(kSnapshotFile, glass.CellBytes(), false); }
+
+// Straight into the cell array, at most its size; whatever arrived stays.
+void LoadSnapshot(CGlass& glass) { (void)ReadFileInto(kSnapshotFile, glass.CellBytes()); }
