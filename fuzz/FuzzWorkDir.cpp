@@ -1,0 +1,58 @@
+#include "fuzz/FuzzWorkDir.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace {
+
+std::string MakeFolder() {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  std::string pattern = (error ? std::filesystem::path("/tmp") : base) / "vordex-fuzz-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+    std::perror("vordex fuzz: temporary folder");
+    std::abort();
+  }
+  return pattern;
+}
+
+void RemoveFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(FuzzWorkDir::Enter(), error);
+}
+
+}  // namespace
+
+const std::string& FuzzWorkDir::Enter() {
+  // Never destroyed, so the exit handler that removes the folder can still name it.
+  static const std::string* const folder = [] {
+    auto* made = new std::string(MakeFolder());
+    std::atexit(RemoveFolder);
+    return made;
+  }();
+  return *folder;
+}
+
+void WriteInputFile(const char* name, std::span<const uint8_t> bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  FuzzCheck(static_cast<bool>(out), "the input file could not be written");
+}
+
+std::string ReadWholeFile(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void FuzzCheck(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "vordex fuzz: %s\n", what);
+    std::abort();
+  }
+}
