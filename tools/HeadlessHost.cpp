@@ -1,0 +1,128 @@
+#include "tools/HeadlessHost.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/Figure.h"
+#include "game/FigureTable.h"
+#include "game/Game.h"
+#include "game/Glass.h"
+#include "game/Random.h"
+#include "records/Records.h"
+#include "render/GlassPainter.h"
+#include "render/ViewPaint.h"
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 50;
+constexpr uint64_t kTimer2Period = 10'000;
+// The window surface holds the glass at its cell size of 10, what the fitted window shows.
+constexpr int kWindowWidth = kColumns * 10;
+constexpr int kWindowHeight = kRows * 10;
+
+// The first expiry strictly after now.
+[[nodiscard]] uint64_t NextExpiryAfter(uint64_t now, uint64_t period) { return (now / period + 1) * period; }
+
+}  // namespace
+
+// The view's construction in its order, from a clean process-wide state so that
+// every run from the same options is the same.
+HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
+  options_.period = std::max(options_.period, 1);
+  ResetFigureTable();
+  Random::Seed(Random::kInitialState);
+  if (options_.records) records_ = std::make_unique<CRecords>();
+  figure_ = std::make_unique<CFigure>(MakeFirstFigure());
+  glass_ = std::make_unique<CGlass>(kColumns, kRows,
+                                    options_.drawing ? MakeGlassPainter(Text()) : GlassDrawingFactory{});
+  figure_->Color = FirstFigureColor();
+  Random::Seed(options_.seed);
+  game_ = std::make_unique<Game>(*glass_, *figure_, *this);
+  if (options_.drawing) window_.Pixels().Reallocate(kWindowWidth, kWindowHeight);
+  nextTimer1_ = static_cast<uint64_t>(options_.period);
+  nextTimer2_ = kTimer2Period;
+  Repaint(true);  // the view's window is created
+  Repaint(true);  // the application shows the frame
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::RunUntilTimer1(int64_t count) {
+  while (timer1Delivered_ < count) DeliverNextTimer();
+}
+
+// The clock first moves to the earlier expiry (timer 1 at a tie); when the clock
+// is already past it, the timer fell due during a block and is delivered now.
+int HeadlessHost::DeliverNextTimer() {
+  const int id = nextTimer1_ <= nextTimer2_ ? 1 : 2;
+  uint64_t& next = id == 1 ? nextTimer1_ : nextTimer2_;
+  now_ = std::max(now_, next);
+  next = NextExpiryAfter(now_, id == 1 ? static_cast<uint64_t>(options_.period) : kTimer2Period);
+  if (id == 1) ++timer1Delivered_;
+  game_->Tick(id);
+  return id;
+}
+
+void HeadlessHost::QueueKeyRecord(const RemoteKeyMessage& record) { keys_.push_back(record); }
+
+void HeadlessHost::Note(std::string entry) {
+  if (options_.log) log_.push_back(std::move(entry));
+}
+
+TextPainter& HeadlessHost::Text() { return options_.text != nullptr ? *options_.text : nullText_; }
+
+void HeadlessHost::Repaint(bool erase) {
+  ++paints_;
+  Note(erase ? "repaint erase" : "repaint");
+  if (options_.drawing) PaintGameView(*glass_, window_, game_->State().Paused != 0, Text());
+}
+
+WindowSurface* HeadlessHost::AcquireWindowSurface() {
+  Note("acquire");
+  return &window_;
+}
+
+void HeadlessHost::ReleaseWindowSurface(WindowSurface* /*surface*/) { Note("release"); }
+
+int HeadlessHost::ClientHeight() const { return fitted_ ? glass_->PixelHeight() : options_.clientHeight; }
+
+void HeadlessHost::SetTitle(const std::string& title) { title_ = title; }
+
+void HeadlessHost::PlaySound(const char* file) { Note(std::string("sound ") + file); }
+
+void HeadlessHost::Sleep(int milliseconds) {
+  Note("sleep " + std::to_string(milliseconds));
+  now_ += static_cast<uint64_t>(std::max(milliseconds, 0));
+}
+
+uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
+
+// The name prompt answers at once; whole seconds are the playing time cut down.
+void HeadlessHost::OfferRecord() {
+  Note("offer");
+  if (!records_) return;
+  if (static_cast<int64_t>(glass_->Score) <= static_cast<int64_t>(records_->LowestScore())) return;
+  const double seconds = std::clamp(glass_->PlayTime, 0.0, 2'147'483'647.0);
+  records_->AddRecord(static_cast<uint32_t>(glass_->Score), glass_->Lines, static_cast<int32_t>(seconds),
+                      options_.name);
+}
+
+void HeadlessHost::FitFrameToGlass() {
+  Note("fit");
+  fitted_ = true;
+}
+
+int HeadlessHost::AllLevel() const { return options_.allLevel; }
+
+int HeadlessHost::LevelNumber() const { return options_.levelNumber; }
+
+std::optional<RemoteKeyMessage> HeadlessHost::ReadKeyRecord() {
+  if (options_.keySource) return options_.keySource();
+  if (keys_.empty()) return std::nullopt;
+  const RemoteKeyMessage record = keys_.front();
+  keys_.pop_front();
+  return record;
+}
+
+int HeadlessHost::PlayerNumber() const { return 1; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/GameHost.h"
+#include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
 
 class CFigure;
@@ -40,6 +41,7 @@ class HeadlessHost final : public GameHost {
     bool records = true;        // build the records table ("records.dat" in the cwd)
     // Replaces the queue of key records (for a real channel in tests).
     std::function<std::optional<RemoteKeyMessage>()> keySource;
+    bool log = true;            // keep the host-call log (off for long runs)
   };
 
   explicit HeadlessHost(Options options);
@@ -63,6 +65,8 @@ class HeadlessHost final : public GameHost {
   // Host calls in order, e.g. "sound EXORCISM.wav", "sleep 1000", "offer", "repaint erase".
   [[nodiscard]] const std::vector<std::string>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
+  // Milliseconds of virtual time since the start.
+  [[nodiscard]] uint64_t Now() const { return now_; }
 
   // GameHost
   void Repaint(bool erase) override;
@@ -81,7 +85,11 @@ class HeadlessHost final : public GameHost {
   [[nodiscard]] int PlayerNumber() const override;
 
  private:
+  void Note(std::string entry);
+  [[nodiscard]] TextPainter& Text();
+
   Options options_;
+  NullTextPainter nullText_;
   // Built in the view's order: records table, first figure, glass.
   std::unique_ptr<CRecords> records_;
   std::unique_ptr<CFigure> figure_;
