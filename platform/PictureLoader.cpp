@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -29,6 +30,16 @@ QByteArray ReadWhole(const std::string& name) {
     return {};
   }
   return file.read(size);
+}
+
+// Qt's reader pads a cut-off picture with grey and reports success, so a file
+// counts as whole only when its end-of-image marker is there. The marker cannot
+// occur inside the coded data; some writers append a little data after it.
+constexpr qsizetype kTrailerAllowance = 4096;
+
+bool HasEndOfImage(const QByteArray& bytes) {
+  const qsizetype from = std::max<qsizetype>(0, bytes.size() - kTrailerAllowance);
+  return bytes.indexOf(QByteArrayView("\xFF\xD9", 2), from) >= 0;
 }
 
 bool SizeAcceptable(QSize size) {
@@ -56,7 +67,7 @@ QImage Decode(QByteArray& bytes) {
 
 bool LoadPicture(Surface& surface, const std::string& name) {
   QByteArray bytes = ReadWhole(name);
-  if (bytes.isEmpty()) {
+  if (bytes.isEmpty() || !HasEndOfImage(bytes)) {
     return false;
   }
   const QImage image = Decode(bytes);

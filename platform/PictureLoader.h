@@ -6,8 +6,9 @@
 class Surface;
 
 // Reads a JPEG file whole and decodes it; on success the picture, at its own
-// size in pixels, becomes the surface's store. A missing, short, garbled or
-// oversized file leaves the surface as it was. Decoding never allocates more
+// size in pixels, becomes the surface's store. A missing, cut-off, garbled or
+// oversized file leaves the surface as it was (a file is whole when its
+// end-of-image marker stands within its last 4 KiB). Decoding never allocates more
 // than kMaxPictureBytes: the header's size is checked before decoding and the
 // reader carries the same limit.
 bool LoadPicture(Surface& surface, const std::string& name);

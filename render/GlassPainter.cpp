@@ -67,6 +67,7 @@ void GlassPainter::PaintTile(Surface& surface, int x, int y, uint32_t color, int
 }
 
 void GlassPainter::PaintTiles() {
+  CoverGlassArea();
   const int side = glass_.CellSize;
   for (int k = 0; k < static_cast<int>(kTileColors.size()); ++k) {
     PaintTile(tiles_, k * side, 0, kTileColors[static_cast<size_t>(k)], side);

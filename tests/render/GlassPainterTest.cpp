@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/Random.h"
+#include "platform/QtTextPainter.h"
+#include "render/ViewPaint.h"
+#include "tests/render/RenderTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kMark = PaintedGlass::kMark;
+
+QtTextPainter& Fonts() {
+  static QtTextPainter text;
+  return text;
+}
+
+bool InDecorSquare(int x, int y) {
+  constexpr std::array<std::pair<int, int>, 4> kSquares{{{81, 21}, {81, 26}, {81, 31}, {86, 26}}};
+  for (auto [left, top] : kSquares) {
+    if (x >= left && x < left + 3 && y >= top && y < top + 3) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct Ink {
+  int count = 0;
+  int left = 1 << 30;
+  int right = -1;
+  int top = 1 << 30;
+};
+
+// White pixels of the glass area below the status line.
+Ink WhiteBelowStatusLine(const Surface& surface) {
+  Ink ink;
+  for (int y = 35; y < 500; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (surface.ColorAt(x, y) == kWhite) {
+        ++ink.count;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+      }
+    }
+  }
+  return ink;
+}
+
+class GlassPainterTest : public ::testing::Test {
+ protected:
+  ScopedWorkDir dir_;
+};
+
+TEST_F(GlassPainterTest, EmptyFrameIsBackgroundGridAndDecorFigureOverTheGlassAreaOnly) {
+  NullTextPainter text;
+  PaintedGlass rig(text);
+  rig.glass.DrawAll();
+  const Surface& window = rig.window.Pixels();
+  for (int y = 0; y < window.Height(); ++y) {
+    for (int x = 0; x < window.Width(); ++x) {
+      uint32_t expected = GlassPainter::kBackground;
+      if (x >= 800 || y >= 500) {
+        expected = kMark;
+      } else if (x % 10 == 0 || y % 10 == 0 || InDecorSquare(x, y)) {
+        expected = kBlack;
+      }
+      ASSERT_EQ(window.ColorAt(x, y), expected) << "at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(rig.window.presents, 1);
+}
+
+TEST_F(GlassPainterTest, OccupiedCellIsABlackTileShiftedByItsOffset) {
+  NullTextPainter text;
+  PaintedGlass rig(text);
+  rig.glass.SetCell(3, 4, {0x0000FF, 2, 6});
+  rig.glass.DrawAll();
+  const Surface& window = rig.window.Pixels();
+  for (int y = 40; y < 60; ++y) {
+    for (int x = 31; x < 40; ++x) {
+      const bool tile = y >= 46 && y < 56;
+      const uint32_t expected = tile || y % 10 == 0 ? kBlack : GlassPainter::kBackground;
+      EXPECT_EQ(window.ColorAt(x, y), expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GlassPainterTest, TileIndexComesFromWhichColourBytesAreSet) {
+  struct Case {
+    uint32_t color;
+    int tile;
+  };
+  const std::vector<Case> cases{{0x01000000, 0}, {0x000000FF, 1}, {0x0000FF00, 2}, {0x00000101, 3},
+                                {0x00FF0000, 4}, {0x00010001, 5}, {0x00FEFE00, 6}, {0x00808080, 7},
+                                {0xFF808080, 7}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GlassPainter::TileIndex(c.color), c.tile) << std::hex << c.color;
+  }
+}
+
+TEST_F(GlassPainterTest, EmptyColourBlitsNothing) {
+  NullTextPainter text;
+  PaintedGlass rig(text);
+  Surface& composition = rig.painter->Composition();
+  composition.Fill({0, 0, 800, 500}, kMark);
+  rig.painter->BlitTile(10, 10, {0, 3, 0});
+  EXPECT_EQ(composition.ColorAt(15, 15), kMark);
+  rig.painter->BlitTile(10, 10, {0x01000000, 3, 0});
+  EXPECT_EQ(composition.ColorAt(15, 15), kBlack);
+}
+
+TEST_F(GlassPainterTest, RandomDrawsAreTakenForPaintedSquaresOnly) {
+  NullTextPainter text;
+  struct Case {
+    const char* name;
+    std::function<void(PaintedGlass&)> action;
+    int draws;
+  };
+  const std::vector<Case> cases{
+      {"DrawAll of an empty glass", [](PaintedGlass& r) { r.glass.DrawAll(); }, 12},
+      {"DrawAll of a full glass",
+       [](PaintedGlass& r) {
+         for (int x = 0; x < 80; ++x) {
+           for (int y = 0; y < 50; ++y) r.glass.SetCell(x, y, {0x00FF00, 0, 0});
+         }
+         r.glass.DrawAll();
+       },
+       12},
+      {"DrawField", [](PaintedGlass& r) { r.glass.DrawField(); }, 12},
+      {"FinishFrame", [](PaintedGlass& r) { r.glass.FinishFrame(); }, 0},
+      {"RebuildTiles asked for 25", [](PaintedGlass& r) { r.glass.RebuildTiles(25); }, 24},
+      {"two RebuildTiles", [](PaintedGlass& r) { r.glass.RebuildTiles(7); r.glass.RebuildTiles(10); }, 48},
+      {"BlitTile and Save/Restore",
+       [](PaintedGlass& r) {
+         r.glass.BlitTile(0, 0, {1, 0, 0});
+         r.glass.SaveFrame();
+         r.glass.RestoreFrame();
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    PaintedGlass rig(text);
+    Random::Seed(77);
+    const uint32_t before = Random::State();
+    c.action(rig);
+    EXPECT_EQ(Random::State(), StateAfter(before, c.draws)) << c.name;
+    EXPECT_EQ(rig.glass.CellSize, 10) << c.name;
+  }
+}
+
+TEST_F(GlassPainterTest, ConstructionTakesNoDrawsAndTheFirstRebuildPaintsAtSizeTen) {
+  NullTextPainter text;
+  Random::Seed(5);
+  const uint32_t before = Random::State();
+  PaintedGlass rig(text, false);
+  EXPECT_EQ(Random::State(), before);
+  EXPECT_EQ(rig.glass.PixelWidth(), 560);
+  EXPECT_EQ(rig.glass.PixelHeight(), 350);
+  rig.glass.RebuildTiles(3);
+  EXPECT_EQ(rig.glass.PixelWidth(), 800);
+  EXPECT_EQ(rig.glass.PixelHeight(), 500);
+}
+
+TEST_F(GlassPainterTest, StatusTextsAreFormattedAndSpacedFromTheGlassStatistics) {
+  struct Case {
+    int score;
+    int lines;
+    int level;
+    double playTime;
+    std::array<std::string, 4> texts;
+  };
+  const std::vector<Case> cases{
+      {0, 0, 1, 0.0, {"ОЧКИ 000000", " ЛИНИЙ 000", " УРОВЕНЬ 01", "ВРЕМЯ 00:00"}},
+      {1234567, 12345, 12, 3725.9, {"ОЧКИ 1234567", " ЛИНИЙ 12345", " УРОВЕНЬ 12", "ВРЕМЯ 62:05"}},
+      {1500, 4, 3, 6000.0, {"ОЧКИ 001500", " ЛИНИЙ 004", " УРОВЕНЬ 03", "ВРЕМЯ 100:00"}},
+      {-5, 0, 1, 59.99, {"ОЧКИ -00005", " ЛИНИЙ 000", " УРОВЕНЬ 01", "ВРЕМЯ 00:59"}},
+  };
+  for (const Case& c : cases) {
+    RecordingText text;
+    PaintedGlass rig(text);
+    rig.glass.Score = c.score;
+    rig.glass.Lines = c.lines;
+    rig.glass.Level = c.level;
+    rig.glass.PlayTime = c.playTime;
+    rig.glass.DrawAll();
+    ASSERT_EQ(text.calls.size(), 4u);
+    int x = 40;
+    for (size_t i = 0; i < 4; ++i) {
+      const RecordingText::Call& call = text.calls[i];
+      EXPECT_EQ(call.text, c.texts[i]);
+      EXPECT_EQ(call.x, x) << call.text;
+      EXPECT_EQ(call.y, 0);
+      EXPECT_EQ(call.font, TextFont::Status);
+      EXPECT_EQ(call.color, kWhite);
+      EXPECT_FALSE(call.opaque);
+      x += 10 * static_cast<int>(call.text.size()) + 25;
+    }
+  }
+}
+
+TEST_F(GlassPainterTest, StatusLineIsWhiteTextInTheTopRowsOfTheGlass) {
+  PaintedGlass rig(Fonts());
+  rig.glass.DrawAll();
+  const Surface& window = rig.window.Pixels();
+  int white = 0;
+  for (int y = 0; y < 500; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const uint32_t c = window.ColorAt(x, y);
+      if (c == kWhite) {
+        ++white;
+        EXPECT_LT(y, 35) << x;
+        EXPECT_GE(x, 40) << y;
+      } else if (y >= 35) {
+        ASSERT_TRUE(c == kBlack || c == GlassPainter::kBackground) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(white, 500);
+}
+
+TEST_F(GlassPainterTest, PauseTextIsPaintedOnTheWindowOnlyWhilePaused) {
+  for (const bool paused : {true, false, true}) {
+    PaintedGlass rig(Fonts());
+    PaintGameView(rig.glass, rig.window, paused, Fonts());
+    EXPECT_EQ(rig.window.presents, 1) << "one present per paint";
+    const Ink ink = WhiteBelowStatusLine(rig.window.Pixels());
+    EXPECT_EQ(WhiteBelowStatusLine(rig.painter->Composition()).count, 0) << "only the window gets it";
+    if (!paused) {
+      EXPECT_EQ(ink.count, 0);
+      continue;
+    }
+    EXPECT_GT(ink.count, 200);
+    EXPECT_GE(ink.top, 100);
+    EXPECT_NEAR((ink.left + ink.right) / 2, 400, 4);
+  }
+}
+
+TEST_F(GlassPainterTest, SaveAndRestoreCopyTheGlassAreaOnly) {
+  NullTextPainter text;
+  PaintedGlass rig(text);
+  Surface& composition = rig.painter->Composition();
+  composition.Reallocate(1000, 700);  // as a large picture would leave it
+  rig.glass.SetCell(5, 5, {0xFF, 0, 0});
+  rig.glass.DrawField();
+  rig.glass.SaveFrame();
+  Surface saved(1000, 700);
+  saved.CopyFrom(composition, {0, 0, 1000, 700}, 0, 0);
+
+  composition.Fill({0, 0, 1000, 700}, kMark);
+  rig.glass.RestoreFrame();
+  for (int y = 0; y < 700; y += 3) {
+    for (int x = 0; x < 1000; x += 3) {
+      const bool inside = x < 800 && y < 500;
+      ASSERT_EQ(composition.ColorAt(x, y), inside ? saved.ColorAt(x, y) : kMark) << x << "," << y;
+      if (!inside) {
+        ASSERT_EQ(rig.painter->Keep().ColorAt(x, y), kBlack) << "keep outside the glass area";
+      }
+    }
+  }
+}
+
+TEST_F(GlassPainterTest, CompositionHoldsTheGlassAreaWithoutAPicture) {
+  NullTextPainter text;
+  PaintedGlass rig(text, false);
+  EXPECT_GE(rig.painter->Composition().Width(), 560);
+  EXPECT_GE(rig.painter->Composition().Height(), 350);
+  rig.glass.RebuildTiles(10);
+  rig.glass.DrawAll();
+  EXPECT_GE(rig.painter->Composition().Width(), 800);
+  EXPECT_GE(rig.painter->Composition().Height(), 500);
+  EXPECT_EQ(rig.window.Pixels().ColorAt(799, 499), GlassPainter::kBackground);
+  EXPECT_EQ(rig.painter->Keep().Width(), 2048);
+  EXPECT_EQ(rig.painter->Tiles().Height(), 2048);
+}
+
+TEST_F(GlassPainterTest, RateTextIsBlackOnTheWindowsOpaqueWhiteAndPresented) {
+  RecordingText text;
+  PaintedGlass rig(text);
+  rig.glass.DrawRateText(250);
+  ASSERT_EQ(text.calls.size(), 1u);
+  const RecordingText::Call& call = text.calls[0];
+  EXPECT_EQ(call.text, "FPS=250");
+  EXPECT_EQ(call.font, TextFont::System);
+  EXPECT_EQ(call.x, 320);
+  EXPECT_EQ(call.y, 0);
+  EXPECT_EQ(call.color, kBlack);
+  EXPECT_TRUE(call.opaque);
+  EXPECT_EQ(call.background, kWhite);
+  EXPECT_EQ(rig.window.presents, 1);
+}
+
+}  // namespace
