@@ -19,7 +19,9 @@ class MessageChannel {
   ~MessageChannel();
 
   // Takes at most one message; returns its whole length (which may exceed the
-  // buffer: the rest is dropped), or nullopt when none is waiting.
+  // buffer: the rest is dropped), or nullopt when none is waiting. Datagrams of
+  // other users ahead of it are dropped on the way, at most 64 per call (then
+  // nullopt), so a flood cannot hold up the tick.
   [[nodiscard]] std::optional<std::size_t> Read(std::span<std::byte> buffer);
 
  private:
