@@ -1,0 +1,176 @@
+#include "app/VordexMFCView.h"
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QWindow>
+#include <chrono>
+#include <thread>
+
+#include "app/KeyRouter.h"
+#include "app/TickLog.h"
+#include "app/VordexMFCDoc.h"
+#include "game/FigureTable.h"
+#include "game/Game.h"
+#include "game/Glass.h"
+#include "game/Random.h"
+#include "platform/SoundPlayer.h"
+#include "records/RecordPrompts.h"
+#include "remote/KeyChannel.h"
+#include "render/GlassPainter.h"
+#include "render/ViewPaint.h"
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 50;
+constexpr int kStartPeriod = 25;
+constexpr int kCountPeriod = 10'000;
+// The window surface is never smaller than the glass at its usual cell size.
+constexpr int kMinSurfaceWidth = 800;
+constexpr int kMinSurfaceHeight = 500;
+
+// The key channel of this process: opened once, never closed.
+KeyChannel& Channel() {
+  static KeyChannel channel;
+  return channel;
+}
+
+uint32_t Milliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+}  // namespace
+
+CVordexMFCView::CVordexMFCView(QWidget* frame)
+    : QWidget(frame), figure_(MakeFirstFigure()), surface_([this] { Present(); }) {
+  glass_ = std::make_unique<CGlass>(kColumns, kRows, MakeGlassPainter(text_));
+  figure_.Color = FirstFigureColor();
+  Random::Seed(Milliseconds());
+
+  game_ = std::make_unique<Game>(*glass_, figure_, *this);
+  keys_ = std::make_unique<KeyRouter>(*this, *game_);
+  tickLog_ = TickLog::FromEnvironment();
+  // The view paints every pixel itself: nothing is erased before it paints.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAutoFillBackground(false);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+CVordexMFCView::~CVordexMFCView() = default;
+
+void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
+  document_ = &document;
+  StartTimer1(kStartPeriod);
+  timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
+  Channel().Open();
+  if (Channel().PlayerNumber() == 0) {
+    QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption),
+                         QString::fromUtf8(kChannelErrorText), QMessageBox::Ok);
+  }
+  Repaint(true);
+}
+
+void CVordexMFCView::OnInitialUpdate() { RunInitialUpdateStep(settings_); }
+
+void CVordexMFCView::StartTimer1(int milliseconds) {
+  if (timer1_ != 0) killTimer(timer1_);
+  timer1Period_ = milliseconds;
+  timer1_ = startTimer(milliseconds, Qt::PreciseTimer);
+}
+
+void CVordexMFCView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == timer1_) {
+    if (tickLog_) tickLog_->OnTimer1();
+    game_->Tick(1);
+  } else if (event->timerId() == timer2_) {
+    game_->Tick(2);
+  } else {
+    QWidget::timerEvent(event);
+  }
+}
+
+void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    FitFrameToGlass();
+  } else if (event->button() == Qt::RightButton) {
+    settings_.exec();
+    StartTimer1(TimerPeriodFor(settings_.LevelNumber));
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CVordexMFCView::paintEvent(QPaintEvent*) {
+  if (!presentOnly_) {
+    if (document_ != nullptr) document_->SetReferences(records_, *glass_);
+    surface_.EnsureSize(std::max(kMinSurfaceWidth, glass_->PixelWidth()),
+                        std::max(kMinSurfaceHeight, glass_->PixelHeight()));
+    // The paint presents the surface itself; that lands in this paint.
+    presentOnly_ = true;
+    PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_);
+    presentOnly_ = false;
+  }
+  QPainter painter(this);
+  painter.drawImage(0, 0, surface_.Image());
+  if (tickLog_ && isVisible()) tickLog_->OnFramePainted();
+}
+
+void CVordexMFCView::Present() {
+  // Inside a paint the copy at its end shows the surface anyway.
+  if (presentOnly_) return;
+  presentOnly_ = true;
+  repaint();
+  presentOnly_ = false;
+}
+
+void CVordexMFCView::Repaint(bool) { repaint(); }
+
+WindowSurface* CVordexMFCView::AcquireWindowSurface() {
+  surface_.EnsureSize(std::max(kMinSurfaceWidth, glass_->PixelWidth()),
+                      std::max(kMinSurfaceHeight, glass_->PixelHeight()));
+  return &surface_;
+}
+
+void CVordexMFCView::ReleaseWindowSurface(WindowSurface*) {}
+
+int CVordexMFCView::ClientHeight() const { return height(); }
+
+void CVordexMFCView::SetTitle(const std::string& title) {
+  if (document_ != nullptr) document_->SetTitle(QString::fromStdString(title));
+}
+
+void CVordexMFCView::PlaySound(const char* file) { PlaySoundAsync(file); }
+
+void CVordexMFCView::Sleep(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
+
+void CVordexMFCView::OfferRecord() { ::OfferRecord(*glass_, records_); }
+
+void CVordexMFCView::FitFrameToGlass() {
+  QWidget* frame = window();
+  if (frame == this) return;
+  // The view fills the frame's client area, so the frame's client size stands
+  // for the view's: the view itself follows only when the window system has
+  // confirmed the frame's new size, and reading it meanwhile would count the
+  // pending change as decoration.
+  const QRect outer = frame->frameGeometry();
+  const QSize client = frame->size();
+  const int width = glass_->PixelWidth() + (outer.width() - client.width());
+  const int height = glass_->PixelHeight() + (outer.height() - client.height());
+  if (width == outer.width() && height == outer.height()) return;
+  frame->resize(client.width() + width - outer.width(), client.height() + height - outer.height());
+}
+
+int CVordexMFCView::AllLevel() const { return settings_.AllLevel; }
+
+int CVordexMFCView::LevelNumber() const { return settings_.LevelNumber; }
+
+std::optional<RemoteKeyMessage> CVordexMFCView::ReadKeyRecord() { return Channel().Poll(); }
+
+int CVordexMFCView::PlayerNumber() const { return Channel().PlayerNumber(); }

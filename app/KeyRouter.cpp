@@ -1,0 +1,59 @@
+#include "app/KeyRouter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "app/KeyMap.h"
+#include "game/Game.h"
+
+KeyRouter::KeyRouter(QWidget& view, Game& game) : view_(view), game_(game) {
+  qApp->installEventFilter(this);
+}
+
+KeyRouter::~KeyRouter() { qApp->removeEventFilter(this); }
+
+bool KeyRouter::AimedAtView(const QObject* watched) const {
+  if (watched == &view_) return true;
+  return watched == view_.window() && !view_.hasFocus();
+}
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      if (AimedAtView(watched)) OnPress(static_cast<const QKeyEvent&>(*event), false);
+      break;
+    case QEvent::KeyPress:
+      if (AimedAtView(watched)) OnPress(static_cast<const QKeyEvent&>(*event), true);
+      break;
+    case QEvent::KeyRelease:
+      if (AimedAtView(watched)) OnRelease(static_cast<const QKeyEvent&>(*event));
+      break;
+    case QEvent::FocusOut:
+      if (watched == &view_) game_.KillFocus();
+      break;
+    case QEvent::WindowDeactivate:
+      if (watched == view_.window()) game_.KillFocus();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void KeyRouter::OnPress(const QKeyEvent& event, bool typed) {
+  const Press press{event.timestamp(), event.key(), event.nativeScanCode(), event.isAutoRepeat()};
+  if (lastPress_ != press) {
+    lastPress_ = press;
+    game_.KeyDown(VirtualKeyFor(event.key(), event.nativeScanCode()));
+  }
+  if (!typed) return;
+  lastPress_.reset();
+  for (const unsigned character : TypedCharacters(event.text())) game_.Char(character);
+}
+
+void KeyRouter::OnRelease(const QKeyEvent& event) {
+  lastPress_.reset();
+  if (event.isAutoRepeat()) return;
+  game_.KeyUp(VirtualKeyFor(event.key(), event.nativeScanCode()));
+}

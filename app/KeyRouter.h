@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <optional>
+
+class Game;
+class QKeyEvent;
+class QWidget;
+
+// An application-wide event filter that hands the game every key event aimed
+// at the view (or at its frame while the view lacks the focus), before any
+// shortcut sees it, and pauses the game when the view loses the focus or its
+// window is deactivated.
+//
+// Qt offers a key press first as a ShortcutOverride and then, unless a
+// shortcut took it, as a KeyPress: the key-down runs on whichever of the two
+// comes first, once per press. X11's auto-repeat gives release and press
+// pairs; the repeated press is another key-down, its release is ignored.
+class KeyRouter final : public QObject {
+ public:
+  KeyRouter(QWidget& view, Game& game);
+  ~KeyRouter() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Press {
+    quint64 timestamp;
+    int key;
+    quint32 scanCode;
+    bool autoRepeat;
+    friend bool operator==(const Press&, const Press&) = default;
+  };
+
+  [[nodiscard]] bool AimedAtView(const QObject* watched) const;
+  void OnPress(const QKeyEvent& event, bool typed);
+  void OnRelease(const QKeyEvent& event);
+
+  QWidget& view_;
+  Game& game_;
+  std::optional<Press> lastPress_;
+};

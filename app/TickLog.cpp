@@ -1,0 +1,51 @@
+#include "app/TickLog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr int64_t kWriteEvery = 1'000'000'000;  // nanoseconds
+
+int64_t RealtimeNs() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
+
+}  // namespace
+
+std::unique_ptr<TickLog> TickLog::FromEnvironment() {
+  const char* path = std::getenv("VORDEX_TICK_LOG");
+  if (path == nullptr || *path == '\0') return nullptr;
+  return std::make_unique<TickLog>(path);
+}
+
+TickLog::TickLog(std::string path) : path_(std::move(path)) {}
+
+TickLog::~TickLog() { Write(RealtimeNs()); }
+
+void TickLog::OnTimer1() {
+  ++timer1_;
+  const int64_t now = RealtimeNs();
+  if (now - lastWrite_ < kWriteEvery) return;
+  lastWrite_ = now;
+  Write(now);
+}
+
+void TickLog::OnFramePainted() {
+  if (firstFrame_ != 0) return;
+  firstFrame_ = RealtimeNs();
+  Write(firstFrame_);
+}
+
+void TickLog::Write(int64_t now) const {
+  const std::string temporary = path_ + ".new";
+  std::FILE* file = std::fopen(temporary.c_str(), "w");
+  if (file == nullptr) return;
+  std::fprintf(file, "timer1 %lld\nnow_ns %lld\nfirst_frame_ns %lld\n", static_cast<long long>(timer1_),
+               static_cast<long long>(now), static_cast<long long>(firstFrame_));
+  std::fclose(file);
+  std::rename(temporary.c_str(), path_.c_str());
+}

@@ -1,0 +1,154 @@
+#include "app/VordexMFCApp.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QSettings>
+#include <QShortcut>
+
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "app/VordexMFCDoc.h"
+#include "app/VordexMFCView.h"
+
+namespace {
+
+// The framework's own settings area and the application's name in it.
+constexpr const char* kRegistryArea = "Local AppWizard-Generated Applications";
+constexpr const char* kAppName = "VordexMFC";
+constexpr const char* kRecentSection = "Recent File List";
+constexpr const char* kFileFilter = "All Files (*.*)";
+
+QSettings FrameworkSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kRegistryArea),
+                   QString::fromLatin1(kAppName));
+}
+
+QString RecentKey(int number) { return QStringLiteral("File%1").arg(number); }
+
+}  // namespace
+
+CVordexMFCApp::CVordexMFCApp() = default;
+
+// The frame goes first, and with it the view, which writes the records table.
+CVordexMFCApp::~CVordexMFCApp() { frame_.reset(); }
+
+QIcon CVordexMFCApp::Icon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/vordex/vordex-32.png"), QSize(32, 32));
+  icon.addFile(QStringLiteral(":/vordex/vordex-16.png"), QSize(16, 16));
+  return icon;
+}
+
+bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
+  LoadStdProfileSettings();
+  document_ = std::make_unique<CVordexMFCDoc>();
+  frame_ = std::make_unique<CMainFrame>();
+  frame_->Create(*document_);
+  InstallAccelerators();
+  if (arguments.isEmpty()) {
+    OnFileNew();
+  } else if (!OpenDocumentFile(arguments.front())) {
+    ReportOpenFailure(arguments.front());
+    return false;
+  }
+  frame_->show();
+  frame_->activateWindow();
+  frame_->View()->setFocus();
+  frame_->repaint();
+  return true;
+}
+
+void CVordexMFCApp::LoadStdProfileSettings() {
+  QSettings settings = FrameworkSettings();
+  settings.beginGroup(QString::fromLatin1(kRecentSection));
+  recentFiles_.clear();
+  for (int number = 1; number <= kRecentFiles; ++number) {
+    const QString path = settings.value(RecentKey(number)).toString();
+    if (!path.isEmpty()) recentFiles_.append(path);
+  }
+}
+
+void CVordexMFCApp::AddToRecentFileList(const QString& path) {
+  recentFiles_.removeAll(path);
+  recentFiles_.prepend(path);
+  while (recentFiles_.size() > kRecentFiles) recentFiles_.removeLast();
+  QSettings settings = FrameworkSettings();
+  settings.beginGroup(QString::fromLatin1(kRecentSection));
+  for (int number = 1; number <= kRecentFiles; ++number) {
+    if (number <= recentFiles_.size()) {
+      settings.setValue(RecentKey(number), recentFiles_.at(number - 1));
+    } else {
+      settings.remove(RecentKey(number));
+    }
+  }
+}
+
+// Ctrl+N, Ctrl+O and Ctrl+S. The edit keys and F6 have no command here: they
+// reach the game as plain keys and do nothing else.
+void CVordexMFCApp::InstallAccelerators() {
+  const auto add = [this](const char* keys, void (CVordexMFCApp::*command)()) {
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), frame_.get());
+    QObject::connect(shortcut, &QShortcut::activated, frame_.get(), [this, command] { (this->*command)(); });
+  };
+  add("Ctrl+N", &CVordexMFCApp::OnFileNew);
+  add("Ctrl+O", &CVordexMFCApp::OnFileOpen);
+  add("Ctrl+S", &CVordexMFCApp::OnFileSave);
+}
+
+void CVordexMFCApp::OnAppAbout() {
+  CAboutDlg about;
+  about.exec();
+}
+
+void CVordexMFCApp::OnFileNew() {
+  document_->OnNewDocument();
+  frame_->View()->OnInitialUpdate();
+}
+
+void CVordexMFCApp::OnFileOpen() {
+  const QString path = QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(),
+                                                    QString::fromLatin1(kFileFilter));
+  if (path.isEmpty()) return;
+  if (!OpenDocumentFile(path)) ReportOpenFailure(path);
+}
+
+bool CVordexMFCApp::OpenDocumentFile(const QString& path) {
+  if (!document_->OnOpenDocument(path)) return false;
+  AddToRecentFileList(document_->PathName());
+  frame_->View()->OnInitialUpdate();
+  return true;
+}
+
+void CVordexMFCApp::ReportOpenFailure(const QString& path) const {
+  QMessageBox::warning(frame_ && frame_->isVisible() ? frame_.get() : nullptr, QString::fromLatin1(kAppName),
+                       QStringLiteral("Cannot open the file \"%1\".").arg(path), QMessageBox::Ok);
+}
+
+// The document holds no data, so saving writes an empty file. Save writes
+// straight only where that loses nothing (no file yet, or an empty one);
+// otherwise it asks for a name like Save As, whose dialog asks before it
+// replaces a file.
+void CVordexMFCApp::OnFileSave() {
+  const QString path = document_->PathName();
+  const QFileInfo file(path);
+  if (path.isEmpty() || (file.exists() && file.size() > 0)) {
+    OnFileSaveAs();
+    return;
+  }
+  if (document_->OnSaveDocument(path)) AddToRecentFileList(document_->PathName());
+}
+
+void CVordexMFCApp::OnFileSaveAs() {
+  const QString suggested = document_->PathName().isEmpty() ? document_->Title() : document_->PathName();
+  const QString path = QFileDialog::getSaveFileName(frame_.get(), QStringLiteral("Save As"), suggested,
+                                                    QString::fromLatin1(kFileFilter));
+  if (path.isEmpty()) return;
+  if (!document_->OnSaveDocument(path)) {
+    QMessageBox::warning(frame_.get(), QString::fromLatin1(kAppName),
+                         QStringLiteral("Cannot save the file \"%1\".").arg(path), QMessageBox::Ok);
+    return;
+  }
+  AddToRecentFileList(document_->PathName());
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "app/ViewSurface.h"
+#include "game/Figure.h"
+#include "game/GameHost.h"
+#include "platform/QtTextPainter.h"
+#include "records/Records.h"
+#include "records/SettingsDlg.h"
+
+class CGlass;
+class CVordexMFCDoc;
+class Game;
+class KeyRouter;
+class TickLog;
+
+// The game view: the one child of the main frame. It owns the glass, the
+// falling figure, the records table and the settings, drives the game from
+// its two timers, and routes keys, focus, paints and mouse buttons to it.
+class CVordexMFCView final : public QWidget, public GameHost {
+ public:
+  explicit CVordexMFCView(QWidget* frame);
+  ~CVordexMFCView() override;
+
+  // Window creation: attaches the document, starts timer 1 at 25 ms and timer
+  // 2 at 10,000 ms, opens the key channel, then paints.
+  void OnCreate(CVordexMFCDoc& document);
+  // The settings step: stored settings, or the dialog on a first start.
+  void OnInitialUpdate();
+  // The exit command: taken and ignored.
+  void OnExit() {}
+
+  [[nodiscard]] Game& GetGame() { return *game_; }
+  [[nodiscard]] CGlass& Glass() { return *glass_; }
+  [[nodiscard]] CRecords& Records() { return records_; }
+  [[nodiscard]] CSettingsDlg& Settings() { return settings_; }
+  [[nodiscard]] int Timer1Period() const { return timer1Period_; }
+
+  // GameHost
+  void Repaint(bool erase) override;
+  WindowSurface* AcquireWindowSurface() override;
+  void ReleaseWindowSurface(WindowSurface* surface) override;
+  [[nodiscard]] int ClientHeight() const override;
+  void SetTitle(const std::string& title) override;
+  void PlaySound(const char* file) override;
+  void Sleep(int milliseconds) override;
+  [[nodiscard]] uint32_t TickCount() const override;
+  void OfferRecord() override;
+  void FitFrameToGlass() override;
+  [[nodiscard]] int AllLevel() const override;
+  [[nodiscard]] int LevelNumber() const override;
+  std::optional<RemoteKeyMessage> ReadKeyRecord() override;
+  [[nodiscard]] int PlayerNumber() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void StartTimer1(int milliseconds);
+  void Present();
+
+  // Declared in the order of destruction that matters: the figure, the
+  // records table (which writes "records.dat"), the settings, the glass.
+  QtTextPainter text_;
+  std::unique_ptr<CGlass> glass_;
+  CSettingsDlg settings_;
+  CRecords records_;
+  CFigure figure_;
+  std::unique_ptr<Game> game_;
+  ViewSurface surface_;
+  std::unique_ptr<KeyRouter> keys_;
+  std::unique_ptr<TickLog> tickLog_;
+  CVordexMFCDoc* document_ = nullptr;
+  int timer1_ = 0;
+  int timer2_ = 0;
+  int timer1Period_ = 0;
+  bool presentOnly_ = false;
+};
