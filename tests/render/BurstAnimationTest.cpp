@@ -180,6 +180,16 @@ TEST(BurstAnimation, ParticlesMoveFourStepsPerFrameAndBounceOffTheSideWalls) {
   }
 }
 
+TEST(BurstAnimation, ParticleMovesWithTheVelocityFromBeforeEachStep) {
+  BurstRig rig;
+  Random::Seed(SeedFor(29, 5, 0));  // 3.0 upwards, slowing by 0.02 per step
+  rig.Run({}, {{40, 25}});
+  const std::vector<int> expected{250, 238, 226, 215, 204, 193, 183};
+  for (size_t f = 0; f < expected.size(); ++f) {
+    EXPECT_EQ(rig.drawing->frames[f].at(0).second, expected[f]) << "frame " << f;
+  }
+}
+
 TEST(BurstAnimation, AnimationEndsInTheFrameWhereTheLastParticleIsOut) {
   struct Case {
     Point cell;
