@@ -1,0 +1,33 @@
+#include "records/NameDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "records/DialogUnits.h"
+
+CNameDlg::CNameDlg() : QDialog(nullptr) {
+  setWindowTitle(QStringLiteral("Введите ваше имя:"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(DialogUnits::DialogFont());
+  const DialogUnits units(font());
+  setFixedSize(units.Size(163, 49));
+
+  nameEdit_ = new QLineEdit(this);
+  nameEdit_->setObjectName(QStringLiteral("1000"));
+  nameEdit_->setMaxLength(kMaxNameLength);
+  nameEdit_->setGeometry(units.Rect(32, 10, 99, 14));
+
+  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("1"));
+  okButton->setDefault(true);
+  okButton->setGeometry(units.Rect(63, 28, 37, 14));
+  connect(okButton, &QPushButton::clicked, this, [this] { accept(); });
+
+  setTabOrder(nameEdit_, okButton);
+  nameEdit_->setFocus(Qt::OtherFocusReason);
+}
+
+void CNameDlg::accept() {
+  PlayerName = nameEdit_->text();
+  QDialog::accept();
+}

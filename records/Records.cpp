@@ -1,10 +1,90 @@
 #include "records/Records.h"
 
-// Placeholder until the records table lands: an empty table that never saves.
-CRecords::CRecords() = default;
-CRecords::~CRecords() = default;
-void CRecords::LoadRecords() {}
-void CRecords::SaveRecords() const {}
-uint32_t CRecords::LowestScore() const { return entries_[9].Score; }
-void CRecords::AddRecord(uint32_t, int32_t, int32_t, std::string_view) {}
-std::string_view CRecords::NameOf(int) const { return {}; }
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <type_traits>
+#include <utility>
+
+#include "game/Random.h"
+#include "platform/AtomicFile.h"
+
+// The file is the memory image of the table: 28-byte entries, integers
+// little-endian, no padding.
+static_assert(std::endian::native == std::endian::little, "records.dat is written as the memory image");
+static_assert(std::is_trivially_copyable_v<RecordEntry>);
+static_assert(offsetof(RecordEntry, Score) == 16 && offsetof(RecordEntry, Lines) == 20 &&
+              offsetof(RecordEntry, Seconds) == 24);
+
+namespace {
+
+constexpr std::size_t kTableBytes = sizeof(RecordEntry) * CRecords::kEntries;
+static_assert(kTableBytes == 308);
+
+constexpr int kTableSize = 10;  // entries 1 to 10; the 11th is the spare slot
+constexpr std::size_t kNameLimit = sizeof(RecordEntry::Name) - 1;
+
+constexpr const char* kDefaultNames[] = {"MIRK", "TAPLIS", "RUNO", "VESA", "ADMIN", "DOLMIK", "ZUBAR"};
+constexpr int kDefaultNameCount = static_cast<int>(std::size(kDefaultNames));
+
+void SetName(RecordEntry& entry, std::string_view name) {
+  std::memset(entry.Name, 0, sizeof entry.Name);
+  const std::size_t length = std::min(name.size(), kNameLimit);
+  std::memcpy(entry.Name, name.data(), length);
+}
+
+}  // namespace
+
+CRecords::CRecords() { LoadRecords(); }
+
+CRecords::~CRecords() { SaveRecords(); }
+
+void CRecords::LoadRecords() {
+  entries_ = {};
+  const auto bytes = std::as_writable_bytes(std::span(entries_));
+  if (ReadFileInto(kRecordsFile, bytes) < 0) {
+    for (int i = 0; i < kTableSize; ++i) {
+      RecordEntry& entry = entries_[i];
+      SetName(entry, kDefaultNames[Random::Next() % kDefaultNameCount]);
+      entry.Score = static_cast<uint32_t>(2000 - 200 * i);
+      entry.Lines = static_cast<int32_t>(entry.Score / 150);
+      entry.Seconds = 276 - 23 * i;
+    }
+    SaveRecords();
+    return;
+  }
+  // A name that fills all 16 bytes ends at the 16th, so every name is NUL-terminated.
+  for (RecordEntry& entry : entries_) entry.Name[kNameLimit] = '\0';
+}
+
+void CRecords::SaveRecords() const {
+  // A failed save leaves the old file and the table in memory; the next save tries again.
+  static_cast<void>(WriteFileAtomically(kRecordsFile, std::as_bytes(std::span(entries_)), true));
+}
+
+uint32_t CRecords::LowestScore() const { return entries_[kTableSize - 1].Score; }
+
+void CRecords::AddRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name) {
+  if (score <= LowestScore()) return;
+  RecordEntry& spare = entries_[kEntries - 1];
+  SetName(spare, name.substr(0, std::min(name.find('\0'), name.size())));
+  spare.Score = score;
+  spare.Lines = lines;
+  spare.Seconds = seconds;
+  // 11 passes over the 10 neighbouring pairs; equal scores are never swapped,
+  // so a new result goes below every older one with the same score.
+  for (int pass = 0; pass < kEntries; ++pass) {
+    for (int i = 0; i + 1 < kEntries; ++i) {
+      if (entries_[i].Score < entries_[i + 1].Score) std::swap(entries_[i], entries_[i + 1]);
+    }
+  }
+  SaveRecords();
+}
+
+std::string_view CRecords::NameOf(int i) const {
+  const RecordEntry& entry = entries_[i];
+  const auto* end = std::find(std::begin(entry.Name), std::end(entry.Name), '\0');
+  return {entry.Name, static_cast<std::size_t>(end - std::begin(entry.Name))};
+}

@@ -1,0 +1,224 @@
+#include "records/SettingsDlg.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "platform/SettingsStore.h"
+#include "records/DialogUnits.h"
+
+namespace {
+
+constexpr int kLevels = 10;
+
+// The five values as they are stored, in the order they are read and written.
+constexpr const char* kOneLevel = "OneLevel";
+constexpr const char* kAllLevel = "AllLevel";
+constexpr const char* kLevelNumber = "LevelNumber";
+constexpr const char* kMusic = "Music";
+constexpr const char* kSounds = "Sounds";
+
+struct Place {
+  int x, y, width, height;
+};
+
+// Dialog template 133, in dialog units.
+constexpr Place kDialogSize = {0, 0, 187, 181};
+constexpr Place kPromptPlace = {10, 15, 132, 8};
+constexpr Place kLevelListPlace = {10, 35, 130, 85};  // the height includes the drop-down part
+constexpr Place kGroupPlace = {0, 60, 180, 90};
+constexpr Place kOneLevelPlace = {10, 75, 136, 10};
+constexpr Place kAllLevelPlace = {10, 95, 157, 10};
+constexpr Place kMusicPlace = {9, 112, 155, 10};
+constexpr Place kSoundsPlace = {9, 130, 155, 10};
+constexpr Place kAcceptPlace = {65, 159, 50, 14};
+
+void Put(QWidget* widget, const DialogUnits& units, const Place& place) {
+  widget->setGeometry(units.Rect(place.x, place.y, place.width, place.height));
+}
+
+QCheckBox* MakeBox(QWidget* parent, const char* id, const QString& text, const DialogUnits& units,
+                   const Place& place) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(QString::fromLatin1(id));
+  Put(box, units, place);
+  return box;
+}
+
+int StateOf(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+
+void ReadInto(const SettingsStore& store, const char* name, int& field) {
+  if (const auto value = store.Value(QString::fromLatin1(name))) field = *value;
+}
+
+}  // namespace
+
+CSettingsDlg::CSettingsDlg() : QDialog(nullptr) {
+  setWindowTitle(QStringLiteral("Настройка игры"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(DialogUnits::DialogFont());
+  BuildControls();
+}
+
+void CSettingsDlg::BuildControls() {
+  const DialogUnits units(font());
+  setFixedSize(units.Size(kDialogSize.width, kDialogSize.height));
+
+  // Created in the template's order, which is also the tab order; the group
+  // box is a sibling drawn behind the boxes, as on the template.
+  Put(new QLabel(QStringLiteral("На каком уровне вы желаете играть ?"), this), units, kPromptPlace);
+
+  levelList_ = new QComboBox(this);
+  levelList_->setObjectName(QStringLiteral("1001"));
+  levelList_->setEditable(true);
+  levelList_->setInsertPolicy(QComboBox::NoInsert);
+  levelList_->setMaxVisibleItems(kLevels);
+  const QRect listRect = units.Rect(kLevelListPlace.x, kLevelListPlace.y, kLevelListPlace.width, kLevelListPlace.height);
+  levelList_->setGeometry(listRect.x(), listRect.y(), listRect.width(), levelList_->sizeHint().height());
+
+  Put(new QGroupBox(QStringLiteral("Настройка"), this), units, kGroupPlace);
+  oneLevelBox_ = MakeBox(this, "1002", QStringLiteral("Играть все время на одном уровне"), units, kOneLevelPlace);
+  allLevelBox_ = MakeBox(this, "1003", QStringLiteral("Уровень игры постепенно увеличивается"), units, kAllLevelPlace);
+  musicBox_ = MakeBox(this, "1006", QStringLiteral("Играет музыка"), units, kMusicPlace);
+  soundsBox_ = MakeBox(this, "1007", QStringLiteral("Звучат звуки"), units, kSoundsPlace);
+
+  acceptButton_ = new QPushButton(QStringLiteral("Принимаю"), this);
+  acceptButton_->setObjectName(QStringLiteral("1004"));
+  // Not the default: Enter presses it only while it has the focus (see keyPressEvent).
+  acceptButton_->setAutoDefault(false);
+  acceptButton_->setDefault(false);
+  Put(acceptButton_, units, kAcceptPlace);
+
+  setTabOrder(levelList_, oneLevelBox_);
+  setTabOrder(oneLevelBox_, allLevelBox_);
+  setTabOrder(allLevelBox_, musicBox_);
+  setTabOrder(musicBox_, soundsBox_);
+  setTabOrder(soundsBox_, acceptButton_);
+
+  connect(oneLevelBox_, &QCheckBox::clicked, this, [this] { OnOneLevelClicked(); });
+  connect(allLevelBox_, &QCheckBox::clicked, this, [this] { OnAllLevelClicked(); });
+  connect(acceptButton_, &QPushButton::clicked, this, [this] { OnAcceptClicked(); });
+}
+
+int CSettingsDlg::LoadSettings() {
+  const SettingsStore store;
+  if (!store.KeyExists()) return 2;
+  ReadInto(store, kOneLevel, OneLevel);
+  ReadInto(store, kAllLevel, AllLevel);
+  ReadInto(store, kLevelNumber, LevelNumber);
+  ReadInto(store, kMusic, Music);
+  ReadInto(store, kSounds, Sounds);
+  return 0;
+}
+
+void CSettingsDlg::SaveSettings() {
+  TakeBoxesIn();
+  SettingsStore store;
+  store.SetValue(QString::fromLatin1(kOneLevel), OneLevel);
+  store.SetValue(QString::fromLatin1(kAllLevel), AllLevel);
+  LevelNumber = levelList_->currentIndex();
+  store.SetValue(QString::fromLatin1(kLevelNumber), LevelNumber);
+  store.SetValue(QString::fromLatin1(kMusic), Music);
+  store.SetValue(QString::fromLatin1(kSounds), Sounds);
+  // A file that cannot be written loses the values silently; the fields keep them.
+  static_cast<void>(store.Sync());
+}
+
+void CSettingsDlg::accept() {
+  TakeBoxesIn();
+  QDialog::accept();
+}
+
+void CSettingsDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A spontaneous show is the window coming back from the window system, not an opening.
+  if (!event->spontaneous()) Initialise();
+}
+
+void CSettingsDlg::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool plain = event->modifiers() == Qt::NoModifier ||
+                     (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+  if (!enter || !plain) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+    button->click();
+  } else {
+    accept();
+  }
+}
+
+// Runs on every opening: the controls start from the fields and the stored values.
+void CSettingsDlg::Initialise() {
+  ShowFields();
+  levelList_->clear();
+  for (int i = 0; i < kLevels; ++i) levelList_->addItem(QStringLiteral("Уровень %1").arg(i));
+  if (SettingsStore().KeyExists()) {
+    LoadSettings();
+    levelList_->setCurrentIndex(LevelNumber);  // outside 0-9: no selection
+    ShowFields();
+  } else {
+    AllLevel = 1;
+    OneLevel = 0;
+    LevelNumber = 1;
+    ShowFields();
+    levelList_->setCurrentIndex(1);
+    SaveSettings();
+  }
+  levelList_->setFocus(Qt::OtherFocusReason);
+}
+
+// A field other than 0 shows as a checked box.
+void CSettingsDlg::ShowFields() {
+  oneLevelBox_->setChecked(OneLevel != 0);
+  allLevelBox_->setChecked(AllLevel != 0);
+  musicBox_->setChecked(Music != 0);
+  soundsBox_->setChecked(Sounds != 0);
+}
+
+void CSettingsDlg::TakeBoxesIn() {
+  OneLevel = StateOf(oneLevelBox_);
+  AllLevel = StateOf(allLevelBox_);
+  Music = StateOf(musicBox_);
+  Sounds = StateOf(soundsBox_);
+}
+
+void CSettingsDlg::OnOneLevelClicked() {
+  OneLevel = 1;
+  AllLevel = 0;
+  ShowFields();
+}
+
+void CSettingsDlg::OnAllLevelClicked() {
+  OneLevel = 0;
+  AllLevel = 1;
+  ShowFields();
+}
+
+void CSettingsDlg::OnAcceptClicked() {
+  SaveSettings();
+  accept();
+}
+
+void RunInitialUpdateStep(CSettingsDlg& dialog) {
+  if (SettingsStore().KeyExists()) {
+    dialog.LoadSettings();
+  } else {
+    dialog.exec();
+  }
+}
+
+int TimerPeriodFor(int levelNumber) {
+  const int64_t period = 41 - 4 * static_cast<int64_t>(levelNumber);
+  return static_cast<int>(std::clamp<int64_t>(period, 1, std::numeric_limits<int>::max()));
+}

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest/QTest>
+
+#include "ModalScript.h"
+#include "UiTestSupport.h"
+#include "platform/SettingsStore.h"
+#include "records/SettingsDlg.h"
+
+namespace {
+
+// OneLevel, AllLevel, LevelNumber, Music, Sounds.
+using Values = std::array<int, 5>;
+constexpr std::array<const char*, 5> kNames = {"OneLevel", "AllLevel", "LevelNumber", "Music", "Sounds"};
+constexpr Values kFirstStart = {0, 1, 1, 0, 0};
+
+Values FieldsOf(const CSettingsDlg& dialog) {
+  return {dialog.OneLevel, dialog.AllLevel, dialog.LevelNumber, dialog.Music, dialog.Sounds};
+}
+
+QCheckBox* Box(QWidget& dialog, const char* id) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(id)); }
+QComboBox* List(QWidget& dialog) { return dialog.findChild<QComboBox*>(QStringLiteral("1001")); }
+
+// The boxes 1002, 1003, 1006, 1007 as 0 or 1.
+std::array<int, 4> BoxesOf(QWidget& dialog) {
+  std::array<int, 4> states{};
+  const char* ids[] = {"1002", "1003", "1006", "1007"};
+  for (std::size_t i = 0; i < states.size(); ++i) states[i] = Box(dialog, ids[i])->isChecked() ? 1 : 0;
+  return states;
+}
+
+void ClickBox(QWidget& dialog, const char* id) {
+  QCheckBox* box = Box(dialog, id);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+void ChooseLevel(QWidget& dialog, int level) {
+  QComboBox* list = List(dialog);
+  while (list->currentIndex() < level) QTest::keyClick(list, Qt::Key_Down);
+  while (list->currentIndex() > level) QTest::keyClick(list, Qt::Key_Up);
+}
+
+void PressKey(QWidget& dialog, Qt::Key key) {
+  QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+  QTest::keyClick(target, key);
+}
+
+class SettingsDlgTest : public ::testing::Test {
+ protected:
+  // The store as the end-to-end tests and a user's editor see it: plain INI text.
+  void WriteStore(const std::map<std::string, std::string>& values) const {
+    QDir().mkpath(home_.Path() + "/VordexMFC");
+    QFile file(home_.Path() + "/VordexMFC/VordexMFC.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    std::string text = "[Software.VordexMFC]\n";
+    for (const auto& [name, value] : values) text += name + "=" + value + "\n";
+    file.write(text.c_str());
+  }
+  void WriteStore(const Values& values) const {
+    std::map<std::string, std::string> text;
+    for (std::size_t i = 0; i < values.size(); ++i) text[kNames[i]] = std::to_string(values[i]);
+    WriteStore(text);
+  }
+  [[nodiscard]] Values Stored() const {
+    QSettings file(home_.Path() + "/VordexMFC/VordexMFC.ini", QSettings::IniFormat);
+    file.beginGroup(SettingsStore::kSection);
+    Values values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = file.value(kNames[i], -999).toInt();
+    return values;
+  }
+  [[nodiscard]] bool StoreExists() const { return QFile::exists(home_.Path() + "/VordexMFC/VordexMFC.ini"); }
+
+  // Runs the dialog modally with one interaction, which must close it.
+  static void RunWith(CSettingsDlg& dialog, const ModalScript::Step& step) {
+    const ModalScript script({step});
+    dialog.exec();
+    EXPECT_EQ(script.StepsRun(), 1);
+    EXPECT_FALSE(script.TimedOut()) << "the interaction left the dialog open";
+  }
+
+  ScopedConfigHome home_;
+};
+
+TEST_F(SettingsDlgTest, FirstStartShowsTheDefaultsAndStoresThemBeforeEscape) {
+  CSettingsDlg dialog;
+  ASSERT_FALSE(StoreExists());
+  const ModalScript script({[&](QWidget& modal) {
+    EXPECT_EQ(modal.windowTitle(), QStringLiteral("Настройка игры"));
+    EXPECT_EQ(List(modal)->count(), 10);
+    EXPECT_EQ(List(modal)->currentText(), QStringLiteral("Уровень 1"));
+    EXPECT_EQ(BoxesOf(modal), (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(Stored(), kFirstStart) << "stored as soon as the dialog opened";
+    PressKey(modal, Qt::Key_Escape);
+  }});
+  RunInitialUpdateStep(dialog);
+  EXPECT_EQ(script.StepsRun(), 1);
+  EXPECT_FALSE(script.TimedOut());
+  EXPECT_EQ(FieldsOf(dialog), kFirstStart);
+  EXPECT_EQ(Stored(), kFirstStart);
+}
+
+TEST_F(SettingsDlgTest, AnExistingKeyIsLoadedWithoutADialog) {
+  WriteStore(Values{1, 0, 7, 1, 0});
+  CSettingsDlg dialog;
+  const ModalScript script({});
+  RunInitialUpdateStep(dialog);
+  EXPECT_FALSE(script.Unexpected()) << "no dialog while the key exists";
+  EXPECT_EQ(FieldsOf(dialog), (Values{1, 0, 7, 1, 0}));
+}
+
+// What a hand-edited file gives: a value that is not a 32-bit number leaves
+// the field as it was (LevelNumber 1, the boxes 0); any other number is taken.
+TEST_F(SettingsDlgTest, HandEditedValuesNeverBreakTheLoad) {
+  WriteStore({{"OneLevel", "abc"},
+              {"AllLevel", "-5"},
+              {"LevelNumber", "99999999999"},
+              {"Music", "3"},
+              {"Sounds", "1,2"}});
+  CSettingsDlg dialog;
+  EXPECT_EQ(dialog.LoadSettings(), 0);
+  EXPECT_EQ(FieldsOf(dialog), (Values{0, -5, 1, 3, 0}));
+  RunWith(dialog, [](QWidget& modal) {
+    EXPECT_EQ(BoxesOf(modal), (std::array<int, 4>{0, 1, 1, 0})) << "a field other than 0 shows checked";
+    PressKey(modal, Qt::Key_Escape);
+  });
+}
+
+TEST_F(SettingsDlgTest, ALevelOutsideTheListLeavesNoSelectionAndAcceptingStoresMinusOne) {
+  WriteStore(Values{0, 1, 42, 0, 0});
+  CSettingsDlg dialog;
+  RunWith(dialog, [](QWidget& modal) {
+    EXPECT_EQ(List(modal)->currentIndex(), -1);
+    EXPECT_TRUE(List(modal)->currentText().isEmpty());
+    modal.findChild<QPushButton*>(QStringLiteral("1004"))->click();
+  });
+  EXPECT_EQ(dialog.LevelNumber, -1);
+  EXPECT_EQ(Stored()[2], -1);
+}
+
+struct ClickCase {
+  const char* label;
+  std::vector<const char*> clicks;
+  std::array<int, 4> boxes;  // 1002, 1003, 1006, 1007 after the clicks
+};
+
+class SettingsDlgClickTest : public SettingsDlgTest, public ::testing::WithParamInterface<ClickCase> {};
+
+// The two level-mode boxes force each other, and forcing them shows every
+// field again, which undoes a music or sounds click not yet taken in.
+TEST_P(SettingsDlgClickTest, LevelModeBoxesForceEachOther) {
+  WriteStore(kFirstStart);
+  CSettingsDlg dialog;
+  RunWith(dialog, [](QWidget& modal) {
+    for (const char* id : GetParam().clicks) ClickBox(modal, id);
+    EXPECT_EQ(BoxesOf(modal), GetParam().boxes);
+    PressKey(modal, Qt::Key_Escape);
+  });
+  EXPECT_EQ(Stored(), kFirstStart) << "Escape stores nothing";
+  // The handlers' own values stay in the fields after Escape.
+  const bool oneLevel = GetParam().boxes[0] == 1;
+  EXPECT_EQ(dialog.OneLevel, oneLevel ? 1 : 0);
+  EXPECT_EQ(dialog.AllLevel, oneLevel ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SettingsDlgClickTest,
+    ::testing::Values(ClickCase{"OneLevel", {"1002"}, {1, 0, 0, 0}},
+                      ClickCase{"CheckedOneLevelAgain", {"1002", "1002"}, {1, 0, 0, 0}},
+                      ClickCase{"CheckedAllLevel", {"1003"}, {0, 1, 0, 0}},
+                      ClickCase{"BackToAllLevel", {"1002", "1003"}, {0, 1, 0, 0}},
+                      ClickCase{"MusicUndoneByALevelBox", {"1006", "1002"}, {1, 0, 0, 0}},
+                      ClickCase{"SoundsUndoneByALevelBox", {"1007", "1003"}, {0, 1, 0, 0}},
+                      ClickCase{"MusicAloneStaysUntilTakenIn", {"1006"}, {0, 1, 1, 0}}),
+    [](const auto& test) { return std::string(test.param.label); });
+
+TEST_F(SettingsDlgTest, LevelNineWithEscapeKeepsTheOldLevel) {
+  WriteStore(kFirstStart);
+  CSettingsDlg dialog;
+  dialog.LoadSettings();
+  RunWith(dialog, [](QWidget& modal) {
+    ChooseLevel(modal, 9);
+    EXPECT_EQ(List(modal)->currentText(), QStringLiteral("Уровень 9"));
+    PressKey(modal, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(dialog.LevelNumber, 1);
+  EXPECT_EQ(Stored(), kFirstStart);
+  EXPECT_EQ(TimerPeriodFor(dialog.LevelNumber), 37) << "timer 1 is re-armed from the old level";
+}
+
+TEST_F(SettingsDlgTest, LevelNineWithAcceptStoresEverythingAndTicksEveryFiveMs) {
+  WriteStore(kFirstStart);
+  CSettingsDlg dialog;
+  RunWith(dialog, [](QWidget& modal) {
+    ChooseLevel(modal, 9);
+    ClickBox(modal, "1007");
+    QTest::mouseClick(modal.findChild<QPushButton*>(QStringLiteral("1004")), Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(FieldsOf(dialog), (Values{0, 1, 9, 0, 1}));
+  EXPECT_EQ(Stored(), (Values{0, 1, 9, 0, 1}));
+  EXPECT_EQ(TimerPeriodFor(dialog.LevelNumber), 5);
+}
+
+// Enter is the standard OK: the boxes are taken in, nothing is stored, the
+// list is ignored; the next opening brings the stored values back.
+TEST_F(SettingsDlgTest, EnterTakesTheBoxesInAndStoresNothing) {
+  WriteStore(kFirstStart);
+  CSettingsDlg dialog;
+  RunWith(dialog, [](QWidget& modal) {
+    ClickBox(modal, "1006");
+    ChooseLevel(modal, 9);
+    List(modal)->setFocus();
+    PressKey(modal, Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(FieldsOf(dialog), (Values{0, 1, 1, 1, 0}));
+  EXPECT_EQ(Stored(), kFirstStart);
+
+  RunWith(dialog, [](QWidget& modal) {
+    EXPECT_EQ(BoxesOf(modal), (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(List(modal)->currentIndex(), 1);
+    EXPECT_EQ(List(modal)->count(), 10) << "the list is filled afresh on every opening";
+    PressKey(modal, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.Music, 0);
+}
+
+TEST_F(SettingsDlgTest, TheCloseBoxCancels) {
+  WriteStore(kFirstStart);
+  CSettingsDlg dialog;
+  RunWith(dialog, [](QWidget& modal) {
+    ClickBox(modal, "1006");
+    modal.close();
+  });
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(dialog.Music, 0);
+}
+
+TEST_F(SettingsDlgTest, ControlsFollowTheTemplatesTabOrderInsideTheDialog) {
+  CSettingsDlg dialog;
+  QStringList order;
+  QWidget* start = List(dialog);
+  QWidget* w = start;
+  do {
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) order << w->objectName();
+    w = w->nextInFocusChain();
+  } while (w != start);
+  EXPECT_EQ(order, (QStringList{"1001", "1002", "1003", "1006", "1007", "1004"}));
+
+  for (const char* id : {"1001", "1002", "1003", "1004", "1006", "1007"}) {
+    const QWidget* control = dialog.findChild<QWidget*>(QString::fromLatin1(id));
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_TRUE(dialog.rect().contains(control->geometry())) << id;
+  }
+  EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("1004"))->isDefault());
+}
+
+TEST(TimerPeriod, FollowsTheLevelAndNeverDropsBelowOneMs) {
+  const std::pair<int, int> cases[] = {{0, 41}, {1, 37}, {5, 21}, {9, 5}, {10, 1},
+                                       {11, 1}, {-1, 45}, {INT_MAX, 1}, {INT_MIN, INT_MAX}};
+  for (const auto& [level, period] : cases) EXPECT_EQ(TimerPeriodFor(level), period) << "level " << level;
+}
+
+}  // namespace
