@@ -13,21 +13,27 @@ KeyRouter::KeyRouter(QWidget& view, Game& game) : view_(view), game_(game) {
 
 KeyRouter::~KeyRouter() { qApp->removeEventFilter(this); }
 
-bool KeyRouter::AimedAtView(const QObject* watched) const {
-  if (watched == &view_) return true;
-  return watched == view_.window() && !view_.hasFocus();
+bool KeyRouter::AimedAtView(const QObject* watched, const QEvent* event) {
+  if (watched == &view_) {
+    viewEvent_ = event;
+    return true;
+  }
+  if (watched != view_.window()) return false;
+  const bool passedOn = event == viewEvent_;
+  viewEvent_ = nullptr;
+  return !passedOn;
 }
 
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride:
-      if (AimedAtView(watched)) OnPress(static_cast<const QKeyEvent&>(*event), false);
+      if (AimedAtView(watched, event)) OnPress(static_cast<const QKeyEvent&>(*event), false);
       break;
     case QEvent::KeyPress:
-      if (AimedAtView(watched)) OnPress(static_cast<const QKeyEvent&>(*event), true);
+      if (AimedAtView(watched, event)) OnPress(static_cast<const QKeyEvent&>(*event), true);
       break;
     case QEvent::KeyRelease:
-      if (AimedAtView(watched)) OnRelease(static_cast<const QKeyEvent&>(*event));
+      if (AimedAtView(watched, event)) OnRelease(static_cast<const QKeyEvent&>(*event));
       break;
     case QEvent::FocusOut:
       if (watched == &view_) game_.KillFocus();

@@ -33,11 +33,14 @@ class KeyRouter final : public QObject {
     friend bool operator==(const Press&, const Press&) = default;
   };
 
-  [[nodiscard]] bool AimedAtView(const QObject* watched) const;
+  [[nodiscard]] bool AimedAtView(const QObject* watched, const QEvent* event);
   void OnPress(const QKeyEvent& event, bool typed);
   void OnRelease(const QKeyEvent& event);
 
   QWidget& view_;
   Game& game_;
   std::optional<Press> lastPress_;
+  // The key event the view saw last: when Qt passes it on to the frame it
+  // must not act a second time.
+  const QEvent* viewEvent_ = nullptr;
 };

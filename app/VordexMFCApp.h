@@ -35,6 +35,8 @@ class CVordexMFCApp {
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  // Opens path as the document, as the open command does after its dialog.
+  [[nodiscard]] bool OpenDocumentFile(const QString& path);
 
   [[nodiscard]] CMainFrame* MainFrame() const { return frame_.get(); }
   [[nodiscard]] CVordexMFCDoc* Document() const { return document_.get(); }
@@ -44,7 +46,6 @@ class CVordexMFCApp {
   void LoadStdProfileSettings();
   void AddToRecentFileList(const QString& path);
   void InstallAccelerators();
-  [[nodiscard]] bool OpenDocumentFile(const QString& path);
   void ReportOpenFailure(const QString& path) const;
 
   QStringList recentFiles_;

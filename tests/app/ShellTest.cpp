@@ -1,0 +1,239 @@
+// The shell on Qt's offscreen platform: the application started as the
+// program starts it, the view's events, the frame, the document commands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "app/VordexMFCApp.h"
+#include "app/VordexMFCDoc.h"
+#include "app/VordexMFCView.h"
+#include "game/Game.h"
+#include "game/Glass.h"
+#include "ModalCloser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A started application; the first-start settings dialog is answered with Escape.
+class ShellTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ModalCloser closer;
+    ASSERT_TRUE(app_.InitInstance({}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.Seen().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  }
+
+  [[nodiscard]] CMainFrame& Frame() { return *app_.MainFrame(); }
+  [[nodiscard]] CVordexMFCView& View() { return *Frame().View(); }
+  [[nodiscard]] GameState& State() { return View().GetGame().State(); }
+
+  void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {}, bool autoRepeat = false) {
+    QKeyEvent event(type, key, modifiers, text, autoRepeat);
+    QApplication::sendEvent(&View(), &event);
+  }
+
+  // A press as the window system delivers it: offered to shortcuts first.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QTest::keyPress(&View(), static_cast<Qt::Key>(key), modifiers);
+    if (!text.isEmpty()) Key(QEvent::KeyPress, key, modifiers, text);
+  }
+
+  CVordexMFCApp app_;
+};
+
+TEST_F(ShellTest, StartsTitledUntitledThenThePlayerFromTheFirstTick) {
+  EXPECT_EQ(Frame().windowTitle(), "Untitled - VordexMFC");
+  EXPECT_TRUE(Frame().windowFlags().testFlag(Qt::FramelessWindowHint));
+  View().GetGame().Tick(1);
+  EXPECT_EQ(Frame().windowTitle(), "PLAYER-1 - VordexMFC");
+}
+
+TEST_F(ShellTest, EachPressIsOneKeyDownEvenThroughTheShortcutOffer) {
+  QTest::keyClick(&View(), Qt::Key_P);
+  EXPECT_EQ(State().Paused, 1);
+  QTest::keyClick(&View(), Qt::Key_P, Qt::ShiftModifier);
+  EXPECT_EQ(State().Paused, 0);
+  QTest::keyClick(&View(), Qt::Key_Pause);
+  EXPECT_EQ(State().Paused, 1);
+}
+
+TEST_F(ShellTest, HeldSideKeyStaysHeldThroughAutoRepeat) {
+  QTest::keyPress(&View(), Qt::Key_Left);
+  EXPECT_TRUE(State().LeftHeld);
+  EXPECT_EQ(State().MoveDelay, 85);
+  State().MoveDelay = 0;
+  Key(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, {}, true);
+  Key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, {}, true);
+  EXPECT_TRUE(State().LeftHeld);
+  EXPECT_EQ(State().MoveDelay, 85) << "a repeated press is another key-down";
+  QTest::keyRelease(&View(), Qt::Key_Left);
+  EXPECT_FALSE(State().LeftHeld);
+}
+
+TEST_F(ShellTest, KeysReachTheGameAlsoWhenAShortcutTakesThem) {
+  View().GetGame().Tick(1);
+  ASSERT_EQ(Frame().windowTitle(), "PLAYER-1 - VordexMFC");
+  QTest::keyPress(&View(), Qt::Key_Down, Qt::NoModifier);
+  QTest::keyClick(&View(), Qt::Key_N, Qt::ControlModifier);  // the new-document command
+  EXPECT_EQ(Frame().windowTitle(), "Untitled - VordexMFC");
+  EXPECT_TRUE(State().DropHeld) << "the game goes on unchanged";
+}
+
+TEST_F(ShellTest, TypedSaveCharactersOfBothLayoutsSaveTheSnapshot) {
+  struct Case {
+    int key;
+    const char* text;
+    bool saves;
+  } const cases[] = {
+      {Qt::Key_S, "s", true},
+      {0x042B, "ы", true},  // the key of Ы
+      {Qt::Key_S, "\x13", false},  // Ctrl+S types nothing
+  };
+  for (const Case& c : cases) {
+    fs::remove("save1.vdx");
+    Key(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromUtf8(c.text));
+    EXPECT_EQ(fs::exists("save1.vdx"), c.saves) << c.text;
+  }
+}
+
+TEST_F(ShellTest, LosingTheFocusPausesAndGainingItDoesNotResume) {
+  Frame().show();
+  View().setFocus();
+  ASSERT_EQ(State().Paused, 0);
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(&View(), &out);
+  EXPECT_EQ(State().Paused, 1);
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(&View(), &in);
+  EXPECT_EQ(State().Paused, 1);
+}
+
+TEST_F(ShellTest, LeftButtonFitsTheFrameAroundTheGlass) {
+  View().Glass().RebuildTiles(10);
+  Frame().resize(1000, 700);
+  QTest::mouseClick(&View(), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_EQ(Frame().size(), QSize(800, 500));
+  EXPECT_EQ(View().size(), QSize(800, 500));
+  EXPECT_EQ(State().Paused, 0) << "the click neither pauses nor resumes";
+}
+
+TEST_F(ShellTest, RightButtonRunsTheSettingsAndRetimesTimer1) {
+  EXPECT_EQ(View().Timer1Period(), 25);
+  ModalCloser closer;
+  QTest::mouseClick(&View(), Qt::RightButton);
+  EXPECT_EQ(closer.Seen(), QStringList{QStringLiteral("Настройка игры")});
+  EXPECT_EQ(View().Timer1Period(), TimerPeriodFor(View().Settings().LevelNumber));
+  EXPECT_EQ(View().Timer1Period(), 37) << "the stored default level is 1";
+}
+
+TEST_F(ShellTest, PaintHandsTheDocumentTheViewsReferences) {
+  Frame().show();
+  View().repaint();
+  EXPECT_EQ(app_.Document()->Glass(), &View().Glass());
+  EXPECT_EQ(app_.Document()->Records(), &View().Records());
+}
+
+TEST_F(ShellTest, ClosingWithoutAQualifyingScoreClosesAtOnce) {
+  Frame().show();
+  View().repaint();
+  ModalCloser closer;
+  EXPECT_TRUE(Frame().close());
+  EXPECT_TRUE(closer.Seen().isEmpty());
+}
+
+// The framework's own settings area, where the recent-file list lives.
+QStringList StoredRecentFiles() {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Local AppWizard-Generated Applications",
+                     "VordexMFC");
+  settings.beginGroup("Recent File List");
+  QStringList files;
+  for (int i = 1; i <= 5; ++i) {
+    const QString value = settings.value(QStringLiteral("File%1").arg(i)).toString();
+    if (!value.isEmpty()) files.append(value);
+  }
+  return files;
+}
+
+class DocumentCommandsTest : public ShellTest {
+ protected:
+  static QString MakeFile(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+    return QString::fromStdString(fs::absolute(name).string());
+  }
+};
+
+TEST_F(DocumentCommandsTest, OpenedFilesTitleTheDocumentAndFillTheRecentListOfFour) {
+  QStringList opened;
+  for (int i = 1; i <= 5; ++i) {
+    opened.prepend(MakeFile("doc" + std::to_string(i) + ".txt", "keep me"));
+    ASSERT_TRUE(app_.OpenDocumentFile(opened.front()));
+  }
+  EXPECT_EQ(StoredRecentFiles(), opened.mid(0, 4));
+  EXPECT_EQ(app_.RecentFiles(), opened.mid(0, 4));
+  EXPECT_EQ(Frame().windowTitle(), "doc5.txt - VordexMFC");
+  EXPECT_EQ(QFile(opened.front()).size(), 7) << "opening reads and writes nothing";
+
+  ASSERT_TRUE(app_.OpenDocumentFile(opened.at(2)));
+  EXPECT_EQ(StoredRecentFiles().front(), opened.at(2)) << "an opened file moves to the top";
+  EXPECT_EQ(StoredRecentFiles().size(), 4);
+}
+
+TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedFailsTheStartWithAMessage) {
+  ModalCloser closer;
+  CVordexMFCApp other;
+  EXPECT_FALSE(other.InitInstance({QStringLiteral("no-such-file.vdx")}));
+  ASSERT_EQ(closer.Seen().size(), 1);
+  EXPECT_EQ(closer.Seen().front(), "VordexMFC");
+}
+
+TEST_F(DocumentCommandsTest, SaveNeverEmptiesAFileWithoutAsking) {
+  const QString path = MakeFile("opened.txt", "precious");
+  ASSERT_TRUE(app_.Document()->OnOpenDocument(path));
+  ModalCloser closer;  // cancels the Save As dialog
+  app_.OnFileSave();
+  EXPECT_EQ(closer.Seen().size(), 1) << "Save asks for a name instead";
+  EXPECT_EQ(QFile(path).size(), 8);
+}
+
+TEST_F(DocumentCommandsTest, SavingWritesAnEmptyFile) {
+  ASSERT_TRUE(app_.Document()->OnSaveDocument(QStringLiteral("new.vdx")));
+  EXPECT_TRUE(fs::exists("new.vdx"));
+  EXPECT_EQ(fs::file_size("new.vdx"), 0u);
+  EXPECT_EQ(app_.Document()->Title(), "new.vdx");
+  app_.OnFileSave();  // an empty file of its own is saved again without a question
+  EXPECT_EQ(fs::file_size("new.vdx"), 0u);
+}
+
+TEST(AboutBox, ShowsTheTitleTheVersionAndOk) {
+  CAboutDlg about;
+  EXPECT_EQ(about.windowTitle(), "About Big Vordex");
+  QStringList texts;
+  for (const QLabel* label : about.findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) {
+      EXPECT_FALSE(label->pixmap().isNull()) << "the icon";
+    } else {
+      texts.append(label->text());
+    }
+  }
+  EXPECT_EQ(texts, QStringList{"Big Vordex Version 1.0"});
+  const auto* ok = about.findChild<QPushButton*>("1");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_EQ(ok->text(), "OK");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "platform/SoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// SDL's disk driver writes what is played to a file, paced like a real device.
+class SoundPlayerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    fs::remove(output_);
+  }
+
+  // Waits until the disk device has written at least bytes, up to two seconds.
+  [[nodiscard]] bool OutputReaches(std::uintmax_t bytes) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::error_code error;
+      if (fs::file_size(output_, error) >= bytes && !error) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  [[nodiscard]] bool OutputHasSound() const {
+    std::ifstream in(output_, std::ios::binary);
+    char byte = 0;
+    while (in.get(byte)) {
+      if (byte != 0) return true;
+    }
+    return false;
+  }
+
+  const fs::path output_ = fs::current_path() / "played.raw";
+};
+
+TEST_F(SoundPlayerTest, PlaysTheShippedWaveFile) {
+  PlaySoundAsync(VORDEX_WAVE_FILE);
+  ASSERT_TRUE(OutputReaches(8192));
+  EXPECT_TRUE(OutputHasSound());
+}
+
+TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {
+  {
+    std::ofstream broken("broken.wav", std::ios::binary);
+    broken << "RIFF\x10\x00\x00\x00WAVEfmt garbage";
+  }
+  PlaySoundAsync("no-such-file.wav");
+  PlaySoundAsync("broken.wav");
+  PlaySoundAsync(nullptr);
+  EXPECT_FALSE(fs::exists(output_));  // no device was even opened
+
+  PlaySoundAsync(VORDEX_WAVE_FILE);
+  EXPECT_TRUE(OutputReaches(8192));
+}
+
+TEST(SoundPlayerWithoutDevice, IsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  PlaySoundAsync(VORDEX_WAVE_FILE);
+  PlaySoundAsync(VORDEX_WAVE_FILE);
+  SUCCEED();
+}
+
+}  // namespace
