@@ -1,0 +1,64 @@
+// "save1.vdx" as it comes. The load copies at most 48,000 bytes over the cells
+// and keeps the rest; a save writes the whole array back. Then the game plays a
+// while on the loaded field, drawing cells of any colour, style and offset.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "fuzz/FuzzWorkDir.h"
+#include "game/Game.h"
+#include "game/Glass.h"
+#include "game/Snapshot.h"
+#include "tools/HeadlessHost.h"
+
+namespace {
+
+constexpr GlassCell kBefore{7, 1, 0};
+
+void CheckLoadReplacesPrefix(std::span<const uint8_t> input) {
+  CGlass glass(80, 50);
+  for (int y = 0; y < glass.Rows; ++y) {
+    for (int x = 0; x < glass.Columns; ++x) glass.SetCell(x, y, kBefore);
+  }
+  LoadSnapshot(glass);
+  const std::span<const std::byte> cells = glass.CellBytes();
+  const std::size_t loaded = std::min(input.size(), cells.size());
+  FuzzCheck(std::memcmp(cells.data(), input.data(), loaded) == 0, "the load changed the bytes it read");
+  for (std::size_t i = (loaded + sizeof(GlassCell) - 1) / sizeof(GlassCell); i < cells.size() / sizeof(GlassCell); ++i) {
+    GlassCell cell;
+    std::memcpy(&cell, cells.data() + i * sizeof(GlassCell), sizeof cell);
+    FuzzCheck(cell == kBefore, "the load touched a cell beyond the file's end");
+  }
+  SaveSnapshot(glass);
+  const std::string saved = ReadWholeFile(kSnapshotFile);
+  FuzzCheck(saved.size() == cells.size(), "a save does not leave 48,000 bytes");
+  FuzzCheck(std::memcmp(saved.data(), cells.data(), cells.size()) == 0, "a save does not hold the cells");
+}
+
+// A few drawn frames of the loaded field, then the rules alone until the figure,
+// dropping, locks on it and full rows are cleared.
+void PlayOnLoadedField(std::span<const uint8_t> input, bool drawing, int ticks) {
+  WriteInputFile(kSnapshotFile, input);
+  HeadlessHost::Options options;
+  options.seed = static_cast<uint32_t>(input.size());
+  options.records = false;
+  options.drawing = drawing;
+  HeadlessHost host(options);
+  host.RunUntilTimer1(1);  // the first tick loads the file
+  host.GetGame().KeyDown(VirtualKey::Down);
+  host.RunUntilTimer1(ticks);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzWorkDir::Enter();
+  const std::span<const uint8_t> input(data, size);
+  WriteInputFile(kSnapshotFile, input);
+  CheckLoadReplacesPrefix(input);
+  PlayOnLoadedField(input, true, 3);
+  PlayOnLoadedField(input, false, 60);
+  return 0;
+}
