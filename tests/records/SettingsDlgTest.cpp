@@ -109,6 +109,11 @@ TEST_F(SettingsDlgTest, FirstStartShowsTheDefaultsAndStoresThemBeforeEscape) {
   EXPECT_FALSE(script.TimedOut());
   EXPECT_EQ(FieldsOf(dialog), kFirstStart);
   EXPECT_EQ(Stored(), kFirstStart);
+  QFile file(home_.Path() + "/VordexMFC/VordexMFC.ini");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.startsWith("[Software.VordexMFC]\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\nLevelNumber=1\n")) << text.toStdString();
 }
 
 TEST_F(SettingsDlgTest, AnExistingKeyIsLoadedWithoutADialog) {
