@@ -1,0 +1,141 @@
+// Full headless ticks per second, without drawing and with it, against a floor
+// measured in the same run: one copy of the 48,000-byte cell array per tick.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/Glass.h"
+#include "platform/QtTextPainter.h"
+#include "platform/TextPainter.h"
+#include "tools/HeadlessHost.h"
+
+namespace {
+
+constexpr std::size_t kCellBytes = 48'000;
+// The window at the fastest timer period needs this many full ticks a second.
+constexpr double kNeededTicksPerSecond = 200.0;
+
+// The game keeps its files in the current directory: run in a scratch one.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vordex-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+      std::filesystem::current_path(path_);
+    }
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::unique_ptr<QGuiApplication> application;
+std::unique_ptr<QtTextPainter> qtText;
+
+void Floor(benchmark::State& state) {
+  std::vector<char> from(kCellBytes, 1);
+  std::vector<char> to(kCellBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kCellBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Each iteration is one timer-1 message; the figures fall to the left wall,
+// lock, and end games over and over, so locks and game overs are in the mix.
+void RunTicks(benchmark::State& state, bool drawing, TextPainter* text) {
+  const ScratchDirectory scratch;
+  HeadlessHost::Options options;
+  options.seed = 1;
+  options.drawing = drawing;
+  options.text = text;
+  options.records = false;
+  options.log = false;
+  HeadlessHost host(options);
+  int64_t delivered = 0;
+  for (auto _ : state) host.RunUntilTimer1(++delivered);
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["games over"] = host.GetGame().GamesOver();
+}
+
+void RulesOnly(benchmark::State& state) { RunTicks(state, false, nullptr); }
+
+void DrawingWithoutFonts(benchmark::State& state) {
+  NullTextPainter none;
+  RunTicks(state, true, &none);
+}
+
+void DrawingWithFonts(benchmark::State& state) {
+  if (!qtText) {
+    state.SkipWithError("no QGuiApplication on the offscreen platform");
+    return;
+  }
+  RunTicks(state, true, qtText.get());
+}
+
+// Wall time: the tick's snapshot save waits on the file system too.
+BENCHMARK(Floor)->UseRealTime();
+BENCHMARK(RulesOnly)->UseRealTime();
+BENCHMARK(DrawingWithoutFonts)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawingWithFonts)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Prints each tick's cost as a multiple of the floor, and ticks per second
+// against what the window needs.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.benchmark_name().starts_with("Floor")) {
+        floor_ = perIteration;
+        continue;
+      }
+      const double ticksPerSecond = 1.0 / perIteration;
+      std::printf("  %-22s %10.0f ticks/s  %7.1f x the floor  %6.0f x the 200 ticks/s the window needs\n",
+                  run.benchmark_name().c_str(), ticksPerSecond, floor_ > 0 ? perIteration / floor_ : 0.0,
+                  ticksPerSecond / kNeededTicksPerSecond);
+    }
+  }
+
+ private:
+  double floor_ = 0.0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  application = std::make_unique<QGuiApplication>(qtArgc, argv);
+  qtText = std::make_unique<QtTextPainter>();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  qtText.reset();
+  application.reset();
+  return 0;
+}
