@@ -85,12 +85,3 @@ bool LoadPicture(Surface& surface, const std::string& name) {
   surface = std::move(picture);
   return true;
 }
-
-bool SavePicture(const Surface& surface, const std::string& name) {
-  if (surface.Bits() == nullptr) {
-    return false;
-  }
-  const QImage image(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(), surface.Height(),
-                     static_cast<qsizetype>(surface.Width()) * 4, QImage::Format_RGB32);
-  return image.save(FileName(name), "PNG");
-}

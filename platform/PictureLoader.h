@@ -13,9 +13,6 @@ class Surface;
 // reader carries the same limit.
 bool LoadPicture(Surface& surface, const std::string& name);
 
-// Writes the surface as a PNG file (the simulator's last frame).
-bool SavePicture(const Surface& surface, const std::string& name);
-
 inline constexpr int64_t kMaxPictureFileBytes = int64_t{32} << 20;
 inline constexpr int64_t kMaxPictureBytes = int64_t{64} << 20;
 inline constexpr int kMaxPictureSide = 8192;

@@ -9,6 +9,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -80,31 +83,65 @@ struct QtTextPainter::Impl {
     QFont font;
     QFontMetrics metrics;
   };
+  // A text drawn once in its colour on a transparent ground, with a margin for
+  // glyphs that reach past their cell; frames draw the same few texts again and again.
+  struct Rendered {
+    QImage image;
+    int width = 0;
+  };
+  static constexpr int kMargin = 8;
+  static constexpr size_t kMaxRendered = 128;
+
   std::array<Face, kFonts.size()> faces{{
       {MakeFont(kFonts[0]), QFontMetrics(MakeFont(kFonts[0]))},
       {MakeFont(kFonts[1]), QFontMetrics(MakeFont(kFonts[1]))},
       {MakeFont(kFonts[2]), QFontMetrics(MakeFont(kFonts[2]))},
   }};
+  std::unordered_map<std::string, Rendered> rendered;
 
   [[nodiscard]] const Face& Of(TextFont font) const { return faces[static_cast<size_t>(font)]; }
 
-  // Draws with the top left of the cell at (x, y); returns the advance width.
-  int Draw(Surface& surface, TextFont font, int x, int y, const QString& text, uint32_t color,
-           std::optional<uint32_t> background) const {
+  const Rendered& Render(TextFont font, std::string_view text, uint32_t color) {
+    std::string key;
+    key.reserve(text.size() + 5);
+    key.push_back(static_cast<char>(font));
+    key.append(reinterpret_cast<const char*>(&color), sizeof color);
+    key.append(text);
+    if (const auto found = rendered.find(key); found != rendered.end()) {
+      return found->second;
+    }
+    if (rendered.size() >= kMaxRendered) {
+      rendered.clear();
+    }
     const Face& face = Of(font);
-    const int width = face.metrics.horizontalAdvance(text);
+    const QString string = FromUtf8(text);
+    Rendered made;
+    made.width = face.metrics.horizontalAdvance(string);
+    made.image = QImage(made.width + 2 * kMargin, face.metrics.height() + 2 * kMargin,
+                        QImage::Format_ARGB32_Premultiplied);
+    made.image.fill(Qt::transparent);
+    QPainter painter(&made.image);
+    painter.setFont(face.font);
+    painter.setPen(ToQColor(color));
+    painter.drawText(kMargin, kMargin + face.metrics.ascent(), string);
+    painter.end();
+    return rendered.emplace(std::move(key), std::move(made)).first->second;
+  }
+
+  // Draws with the top left of the cell at (x, y); returns the advance width.
+  int Draw(Surface& surface, TextFont font, int x, int y, std::string_view text, uint32_t color,
+           std::optional<uint32_t> background) {
+    const Rendered& made = Render(font, text, color);
     QImage image = Wrap(surface);
     if (image.isNull()) {
-      return width;
+      return made.width;
     }
     QPainter painter(&image);
     if (background) {
-      painter.fillRect(x, y, width, face.metrics.height(), ToQColor(*background));
+      painter.fillRect(x, y, made.width, Of(font).metrics.height(), ToQColor(*background));
     }
-    painter.setFont(face.font);
-    painter.setPen(ToQColor(color));
-    painter.drawText(x, y + face.metrics.ascent(), text);
-    return width;
+    painter.drawImage(x - kMargin, y - kMargin, made.image);
+    return made.width;
   }
 };
 
@@ -113,12 +150,12 @@ QtTextPainter::~QtTextPainter() = default;
 
 int QtTextPainter::DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text,
                             uint32_t color) {
-  return x + impl_->Draw(surface, font, x, y, FromUtf8(text), color, std::nullopt);
+  return x + impl_->Draw(surface, font, x, y, text, color, std::nullopt);
 }
 
 int QtTextPainter::DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
                               uint32_t color, uint32_t background) {
-  return x + impl_->Draw(surface, font, x, y, FromUtf8(text), color, background);
+  return x + impl_->Draw(surface, font, x, y, text, color, background);
 }
 
 void QtTextPainter::DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,

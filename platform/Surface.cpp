@@ -9,6 +9,8 @@ namespace {
 // leaves the surface without a store.
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
+constexpr int64_t kShortRow = 32;
+
 // Clips rect to [0, width) x [0, height); false when nothing is left.
 bool ClipTo(PixelRect& rect, int width, int height) {
   const int64_t left = std::max<int64_t>(rect.x, 0);
@@ -90,13 +92,21 @@ void Surface::CopyFrom(const Surface& source, PixelRect from, int toX, int toY) 
     }
     return;
   }
-  const bool same = &source == this;
-  for (int64_t i = 0; i < h; ++i, in += source.width_, out += width_) {
-    if (same) {
+  if (&source == this) {
+    for (int64_t i = 0; i < h; ++i, in += width_, out += width_) {
       std::memmove(out, in, rowBytes);
-    } else {
-      std::memcpy(out, in, rowBytes);
     }
+    return;
+  }
+  if (w <= kShortRow) {
+    // Tiles: rows this short copy faster inline than through a call each.
+    for (int64_t i = 0; i < h; ++i, in += source.width_, out += width_) {
+      std::copy_n(in, w, out);
+    }
+    return;
+  }
+  for (int64_t i = 0; i < h; ++i, in += source.width_, out += width_) {
+    std::memcpy(out, in, rowBytes);
   }
 }
 

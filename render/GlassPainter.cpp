@@ -25,6 +25,9 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr int kStatusLeft = 40;
 constexpr int kStatusGap = 25;
 constexpr int kRateX = 320;
+// Rows of the window that the status line is copied to again after it is
+// drawn: twice the status font's 35-pixel cell, so no glyph is cut off.
+constexpr int kStatusBand = 70;
 
 bool presentsHeld = false;
 
@@ -106,30 +109,42 @@ void GlassPainter::DrawDecorFigure() {
 
 void GlassPainter::FinishFrame() {
   CoverGlassArea();
-  DrawGrid();
-  DrawStatusLine();
+  const PixelRect area = GlassArea();
   if (destination_ == nullptr) {
+    for (int y = 0; y < area.height; ++y) DrawGridRow(y);
+    DrawStatusLine();
     return;
   }
-  const PixelRect area = GlassArea();
-  destination_->Pixels().CopyFrom(composition_, area, 0, 0);
+  // Grid and copy in one pass, each row copied while it is still in cache;
+  // then the status line over the grid, and its band copied again.
+  Surface& window = destination_->Pixels();
+  for (int y = 0; y < area.height; ++y) {
+    DrawGridRow(y);
+    window.CopyFrom(composition_, {0, y, area.width, 1}, 0, y);
+  }
+  DrawStatusLine();
+  window.CopyFrom(composition_, {0, 0, area.width, std::min(area.height, kStatusBand)}, 0, 0);
   if (!presentsHeld) {
     destination_->Present();
   }
 }
 
-void GlassPainter::DrawGrid() {
+void GlassPainter::DrawGridRow(int y) {
+  // Lines from (x, 0) to (x, H) for x = 0, s, ... < W, and from (0, y) to
+  // (W, y) for y = 0, s, ... < H: none along the right or bottom edge.
   const int side = glass_.CellSize;
-  if (side <= 0) {
+  const int width = glass_.PixelWidth();
+  if (side <= 0 || y >= composition_.Height() || width > composition_.Width()) {
     return;
   }
-  const int width = glass_.PixelWidth();
-  const int height = glass_.PixelHeight();
-  for (int x = 0; x < width; x += side) {
-    composition_.Line(x, 0, x, height);
-  }
-  for (int y = 0; y < height; y += side) {
+  if (y % side == 0) {
     composition_.Line(0, y, width, y);
+    return;
+  }
+  const uint32_t black = Surface::ToPixel(kBlack);
+  uint32_t* row = composition_.Bits() + static_cast<size_t>(y) * composition_.Width();
+  for (int x = 0; x < width; x += side) {
+    row[x] = black;
   }
 }
 

@@ -49,7 +49,7 @@ class GlassPainter final : public GlassDrawing {
   // Three draws, then a black square of side - 2 at a one-pixel inset.
   static void PaintTile(Surface& surface, int x, int y, uint32_t color, int side);
   void DrawDecorFigure();
-  void DrawGrid();
+  void DrawGridRow(int y);
   void DrawStatusLine();
   // Grows the composition store to hold the glass area, keeping its pixels.
   void CoverGlassArea();

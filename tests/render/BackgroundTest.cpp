@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Match(int number) {
+  std::string name = std::to_string(number);
+  name.insert(0, 1, 'p');
+  name.append(".jpg");
+  return name;
+}
+
 class BackgroundTest : public ::testing::Test {
  protected:
   // Maps m: to a folder holding the given (empty) files.
@@ -63,10 +70,10 @@ TEST_F(BackgroundTest, ChangesStepTwentyTimesThroughACycleOfMatchesPlusOne) {
   for (const Case& c : cases) {
     BackgroundSearch::Shared().Restart();
     std::vector<std::string> names;
-    for (int i = 1; i <= c.matches; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
+    for (int i = 1; i <= c.matches; ++i) names.push_back(Match(i));
     const fs::path drive = MapDrive(names);
     for (size_t k = 0; k < c.reached.size(); ++k) {
-      EXPECT_EQ(BackgroundSearch::Shared().Advance(), "p" + std::to_string(c.reached[k]) + ".jpg")
+      EXPECT_EQ(BackgroundSearch::Shared().Advance(), Match(c.reached[k]))
           << c.matches << " matches, change " << k + 1;
     }
     fs::remove_all(drive);
