@@ -62,7 +62,8 @@ class HeadlessHost final : public GameHost {
   [[nodiscard]] const std::string& Title() const { return title_; }
   [[nodiscard]] int Paints() const { return paints_; }
   [[nodiscard]] const WindowSurface& Window() const { return window_; }
-  // Host calls in order, e.g. "sound EXORCISM.wav", "sleep 1000", "offer", "repaint erase".
+  // Host calls in order: "repaint erase", "repaint" (no erasing), "acquire", "release",
+  // "sound FILE", "sleep MS", "offer", "fit". Titles, clock reads and key reads are not logged.
   [[nodiscard]] const std::vector<std::string>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
   // Milliseconds of virtual time since the start.
