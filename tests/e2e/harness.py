@@ -1,0 +1,275 @@
+"""Drives the real game under Xvfb as a player would: a display of its own,
+a temporary working directory and config home, xdotool for keys, clicks and
+window queries, ImageMagick's import for screenshots, vordex-send for the key
+channel. Every wait is for a condition, with a timeout."""
+
+import ctypes
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+
+GAME = os.environ.get("VORDEX_BIN", "vordex")
+SEND = os.environ.get("VORDEX_SEND", "vordex-send")
+WAVE = os.environ.get("VORDEX_WAVE", "")
+
+SCREEN_W, SCREEN_H = 1024, 768
+BACKGROUND = (100, 109, 147)  # 0x936D64 in the game's 0x00BBGGRR order
+COLUMNS, ROWS, CELL = 80, 50, 10
+MAIN_TITLE_SUFFIX = " - VordexMFC"
+
+
+def wait_for(condition, timeout=10.0, what="condition", interval=0.05):
+    """Polls condition() until it returns something true; returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Screenshot:
+    def __init__(self, data):
+        self.data = data
+
+    def pixel(self, x, y):
+        i = (y * SCREEN_W + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def cell_occupied(self, column, row):
+        """A cell holds a tile when its middle is not the background."""
+        return self.pixel(column * CELL + CELL // 2, row * CELL + CELL // 2) != BACKGROUND
+
+    def occupied_cells(self, rows=range(ROWS)):
+        return {(x, y) for y in rows for x in range(COLUMNS) if self.cell_occupied(x, y)}
+
+    def count(self, box, predicate):
+        x0, y0, x1, y1 = box
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if predicate(self.pixel(x, y)))
+
+    def region(self, box):
+        x0, y0, x1, y1 = box
+        return b"".join(self.data[(y * SCREEN_W + x0) * 3:(y * SCREEN_W + x1) * 3] for y in range(y0, y1))
+
+
+def is_white(p):
+    return min(p) >= 235
+
+
+class Session:
+    """One X display, one temporary home for games; cleans up after itself."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="vordex-e2e-")
+        self.config = os.path.join(self.root, "config")
+        os.makedirs(self.config)
+        self.channel_base = f"vordex-e2e-{os.getpid()}-"
+        self.processes = []
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=self.config,
+                        VORDEX_CHANNEL_BASE=self.channel_base, QT_QPA_PLATFORM="xcb",
+                        XDG_RUNTIME_DIR=self.root, SDL_AUDIODRIVER="disk",
+                        SDL_DISKAUDIOFILE=os.path.join(self.root, "sound.raw"))
+        self.env.pop("VORDEX_TICK_LOG", None)
+
+    def close(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+        self.xvfb.kill()
+        self.xvfb.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # --- files -----------------------------------------------------------
+
+    def workdir(self, name="work"):
+        path = os.path.join(self.root, name)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def store_settings(self, all_level=1, level=1):
+        path = os.path.join(self.config, "VordexMFC")
+        os.makedirs(path, exist_ok=True)
+        with open(os.path.join(path, "VordexMFC.ini"), "w") as f:
+            f.write(f"[Software.VordexMFC]\nAllLevel={all_level}\nLevelNumber={level}\n"
+                    f"Music=0\nOneLevel={1 - all_level}\nSounds=0\n")
+
+    def stored_settings(self):
+        path = os.path.join(self.config, "VordexMFC", "VordexMFC.ini")
+        if not os.path.exists(path):
+            return {}
+        values = {}
+        with open(path) as f:
+            for line in f:
+                if "=" in line:
+                    key, value = line.strip().split("=", 1)
+                    values[key] = value
+        return values
+
+    # --- processes and windows -------------------------------------------
+
+    def start_game(self, workdir, args=()):
+        if WAVE and not os.path.exists(os.path.join(workdir, "EXORCISM.wav")):
+            shutil.copy(WAVE, workdir)
+        process = subprocess.Popen([GAME, *args], cwd=workdir, env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def x(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def windows(self, name_regex, pid=None):
+        args = ["search", "--onlyvisible"]
+        if pid is not None:
+            args += ["--all", "--pid", str(pid)]  # both, not either
+        out = self.x(*args, "--name", name_regex, check=False)
+        return [int(w) for w in out.split()]
+
+    def window_name(self, window):
+        return self.x("getwindowname", str(window), check=False).strip()
+
+    def geometry(self, window):
+        out = self.x("getwindowgeometry", "--shell", str(window), check=False)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        if not values:
+            return None
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def main_window(self, process, timeout=10.0):
+        """The game's frame: the visible window of the process titled "... - VordexMFC"."""
+        return wait_for(lambda: next(iter(self.windows(MAIN_TITLE_SUFFIX + "$", process.pid)), None),
+                        timeout, "the game's window")
+
+    def wait_fitted(self, window, timeout=10.0):
+        wait_for(lambda: self.geometry(window) == (0, 0, 800, 500), timeout,
+                 "the window fitted to 800 x 500 at the top left")
+
+    def focus(self, window):
+        self.x("mousemove", "400", "250")
+        self.x("windowfocus", "--sync", str(window), check=False)
+
+    def key(self, *keys):
+        self.x("key", "--delay", "30", *keys)
+
+    def key_down(self, key):
+        self.x("keydown", key)
+
+    def key_up(self, key):
+        self.x("keyup", key)
+
+    def type_text(self, text):
+        self.x("type", "--delay", "30", text)
+
+    def click(self, button, x=400, y=250):
+        self.x("mousemove", str(x), str(y), "click", str(button))
+
+    def send(self, *events, player=1):
+        result = subprocess.run([SEND, "--player", str(player), *events], env=self.env,
+                                capture_output=True, text=True, timeout=20)
+        if result.returncode != 0:
+            raise AssertionError(f"vordex-send failed: {result.stderr.strip()}")
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                              capture_output=True, check=True).stdout
+        return Screenshot(data)
+
+    def save_png(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+
+    def request_close(self, window):
+        """What a window manager does for the close button: WM_DELETE_WINDOW."""
+        send_delete_window(self.display, window)
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display_name, window):
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError("cannot open the display")
+    event = _XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+# --- the game's files ----------------------------------------------------
+
+def snapshot_bytes(cells):
+    """save1.vdx: 80 x 50 cells of three little-endian 32-bit words, row by row.
+    cells maps (x, y) to a colour in 0x00BBGGRR."""
+    out = bytearray(COLUMNS * ROWS * 12)
+    for (x, y), colour in cells.items():
+        struct.pack_into("<Iii", out, (y * COLUMNS + x) * 12, colour, 0, 0)
+    return bytes(out)
+
+
+def write_snapshot(workdir, cells):
+    with open(os.path.join(workdir, "save1.vdx"), "wb") as f:
+        f.write(snapshot_bytes(cells))
+
+
+def write_records(workdir, entries):
+    """records.dat: 11 entries of a 16-byte Windows-1251 name and three 32-bit numbers."""
+    out = bytearray()
+    for i in range(11):
+        name, score, lines, seconds = entries[i] if i < len(entries) else (b"", 0, 0, 0)
+        out += name.ljust(16, b"\0")[:16] + struct.pack("<Iii", score, lines, seconds)
+    with open(os.path.join(workdir, "records.dat"), "wb") as f:
+        f.write(out)
+
+
+def read_records(workdir):
+    with open(os.path.join(workdir, "records.dat"), "rb") as f:
+        data = f.read()
+    entries = []
+    for i in range(len(data) // 28):
+        chunk = data[i * 28:(i + 1) * 28]
+        name = chunk[:16].split(b"\0", 1)[0]
+        score, lines, seconds = struct.unpack("<Iii", chunk[16:])
+        entries.append((name, score, lines, seconds))
+    return entries
