@@ -19,6 +19,7 @@ class WindowSurface;
 // painted tile square).
 class GlassPainter final : public GlassDrawing {
  public:
+  // Red, green, blue = (sin phase + 1) x 100 truncated, for phases 0, 0.1 and 0.5.
   static constexpr uint32_t kBackground = 0x936D64;
   static constexpr int kStoreSide = 2048;  // keep and tile stores
 
