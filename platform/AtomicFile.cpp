@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -49,10 +52,40 @@ class Descriptor {
   return true;
 }
 
-// A name no other process and no earlier call of this one uses.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// A name no other process and no earlier call of this one uses: "<path>.tmp-<pid>-<n>".
 [[nodiscard]] std::string TemporaryName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// The writer's process id in a temporary name of the file named base, or 0.
+[[nodiscard]] pid_t WriterOf(std::string_view entry, std::string_view base) {
+  if (!entry.starts_with(base) || !entry.substr(base.size()).starts_with(kTemporaryMark)) return 0;
+  entry.remove_prefix(base.size() + kTemporaryMark.size());
+  pid_t pid = 0;
+  std::size_t i = 0;
+  for (; i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && pid < 100'000'000; ++i) {
+    pid = pid * 10 + (entry[i] - '0');
+  }
+  return i < entry.size() && entry[i] == '-' ? pid : 0;
+}
+
+// A writer killed between naming its temporary file and renaming it leaves the
+// file behind; the next save removes those whose writer is gone, so they never pile up.
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = ::opendir(DirectoryOf(path).c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t writer = WriterOf(entry->d_name, base);
+    if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH) {
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
 }
 
 [[nodiscard]] bool SyncDirectory(const std::string& directory) {
@@ -90,6 +123,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::byte> byt
     ::unlink(temporary.c_str());
     return false;
   }
+  RemoveStaleTemporaries(path);
   return !durable || SyncDirectory(DirectoryOf(path));
 }
 
