@@ -218,6 +218,18 @@ TEST_F(DocumentCommandsTest, SavingWritesAnEmptyFile) {
   EXPECT_EQ(fs::file_size("new.vdx"), 0u);
 }
 
+TEST(ShellLifecycle, EndingTheApplicationWritesTheRecordsOnceMore) {
+  {
+    ModalCloser closer;
+    CVordexMFCApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(fs::exists("records.dat"));
+    fs::remove("records.dat");
+  }
+  ASSERT_TRUE(fs::exists("records.dat")) << "even when no game was played";
+  EXPECT_EQ(fs::file_size("records.dat"), 308u);
+}
+
 TEST(AboutBox, ShowsTheTitleTheVersionAndOk) {
   CAboutDlg about;
   EXPECT_EQ(about.windowTitle(), "About Big Vordex");
