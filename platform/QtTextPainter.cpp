@@ -24,9 +24,11 @@ struct FontRequest {
 };
 
 // Indexed by TextFont. Sizes measured with QFontMetrics: Status gives a cell of
-// 35 and an average width of 17, Pause 60 and 30, System 16 and 7.
+// 35 and, over the status line's own capitals and digits, an average advance of
+// 17, so that the four texts fill the glass's width with the time reaching its
+// right edge; Pause 60 and 30, System 16 and 7.
 constexpr std::array<FontRequest, 3> kFonts{{
-    {"DejaVuSerif.ttf", 30, 120},
+    {"DejaVuSerif.ttf", 30, 83},
     {"DejaVuSans.ttf", 52, 115},
     {"DejaVuSans.ttf", 14, 100},
 }};

@@ -8,8 +8,8 @@
 // faces picked explicitly from the DejaVu fonts so frames look the same on
 // every machine. Needs a QGuiApplication while it is used.
 //
-// The faces: Status is DejaVu Serif at a 35-pixel cell, stretched to an average
-// width of 17; Pause is DejaVu Sans at a 60-pixel cell, stretched to 30; System
+// The faces: Status is DejaVu Serif at a 35-pixel cell, condensed to an average
+// advance of 17 over the status line's characters; Pause is DejaVu Sans at a 60-pixel cell, stretched to 30; System
 // is DejaVu Sans at a 16-pixel cell.
 class QtTextPainter final : public TextPainter {
  public:

@@ -36,9 +36,13 @@ Ink InkOn(const Surface& surface, uint32_t ground) {
 }
 
 TEST(QtTextPainter, FontsHaveTheirCellHeightsAndAverageWidths) {
-  const QtTextPainter text;
+  QtTextPainter text;
   EXPECT_EQ(text.CellHeight(TextFont::Status), 35);
-  EXPECT_NEAR(text.AverageWidth(TextFont::Status), 17, 1);
+  // The status line's own characters average 17 pixels, so its four texts
+  // (43 characters, 40 pixels in and 25 apart) end just past the glass's 800.
+  Surface surface(1200, 40);
+  const std::string_view line = "ОЧКИ 000000 ЛИНИЙ 000 УРОВЕНЬ 01ВРЕМЯ 00:00";
+  EXPECT_NEAR(text.DrawText(surface, TextFont::Status, 0, 0, line, kWhite) / 43.0, 17, 0.5);
   EXPECT_EQ(text.CellHeight(TextFont::Pause), 60);
   EXPECT_NEAR(text.AverageWidth(TextFont::Pause), 30, 1);
   EXPECT_NEAR(text.CellHeight(TextFont::System), 16, 1);
