@@ -86,6 +86,9 @@ class Session:
                         XDG_RUNTIME_DIR=self.root, SDL_AUDIODRIVER="disk",
                         SDL_DISKAUDIOFILE=os.path.join(self.root, "sound.raw"))
         self.env.pop("VORDEX_TICK_LOG", None)
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        self.env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("LSAN_OPTIONS", ""), f"suppressions={suppressions}"]))
 
     def close(self):
         for process in self.processes:
@@ -127,10 +130,19 @@ class Session:
     def start_game(self, workdir, args=()):
         if WAVE and not os.path.exists(os.path.join(workdir, "EXORCISM.wav")):
             shutil.copy(WAVE, workdir)
+        log = open(os.path.join(self.root, f"game-{len(self.processes)}.log"), "wb")
         process = subprocess.Popen([GAME, *args], cwd=workdir, env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        process.log_path = log.name
         self.processes.append(process)
         return process
+
+    @staticmethod
+    def output_of(process, lines=40):
+        """The last lines the game wrote, for a failure's message."""
+        with open(process.log_path, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
 
     def x(self, *args, check=True):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)

@@ -188,7 +188,7 @@ class GameTest(unittest.TestCase):
         self.s.focus(name)
         self.s.type_text("Closer")
         self.s.key("Return")
-        self.assertEqual(process.wait(timeout=10), 0)
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
         self.assertEqual(harness.read_records(self.work)[0][:3], (b"Closer", 100, 1))
 
     def test_a_second_instance_is_player_2_and_a_third_shows_the_channel_error(self):
