@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -21,6 +22,10 @@ QString FileName(const std::string& name) {
 
 // The whole file, or nothing when it cannot be read or is larger than the cap.
 QByteArray ReadWhole(const std::string& name) {
+  // Only a regular file: opening a FIFO would wait for a writer that never comes.
+  if (!QFileInfo(FileName(name)).isFile()) {
+    return {};
+  }
   QFile file(FileName(name));
   if (!file.open(QIODevice::ReadOnly) || file.isSequential()) {
     return {};
