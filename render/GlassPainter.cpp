@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -83,8 +84,10 @@ void GlassPainter::DrawField() {
   for (int column = 0; column < glass_.Columns; ++column) {
     for (int row = 0; row < glass_.Rows; ++row) {
       const GlassCell cell = glass_.GetCell(column, row);
-      if (cell.Color != 0) {
-        BlitTile(column * side, row * side + cell.OffsetY, cell);
+      // A loaded offset may be anything; a cell that lands off the store draws nothing.
+      const int64_t y = int64_t{row} * side + cell.OffsetY;
+      if (cell.Color != 0 && y > -side && y < composition_.Height()) {
+        BlitTile(column * side, static_cast<int>(y), cell);
       }
     }
   }
