@@ -32,7 +32,7 @@ constexpr int kDefaultNameCount = static_cast<int>(std::size(kDefaultNames));
 void SetName(RecordEntry& entry, std::string_view name) {
   std::memset(entry.Name, 0, sizeof entry.Name);
   const std::size_t length = std::min(name.size(), kNameLimit);
-  std::memcpy(entry.Name, name.data(), length);
+  std::copy_n(name.data(), length, entry.Name);  // an empty view may have no data at all
 }
 
 }  // namespace
