@@ -25,7 +25,7 @@ void CheckLoadReplacesPrefix(std::span<const uint8_t> input) {
   LoadSnapshot(glass);
   const std::span<const std::byte> cells = glass.CellBytes();
   const std::size_t loaded = std::min(input.size(), cells.size());
-  FuzzCheck(std::memcmp(cells.data(), input.data(), loaded) == 0, "the load changed the bytes it read");
+  FuzzCheck(loaded == 0 || std::memcmp(cells.data(), input.data(), loaded) == 0, "the load changed the bytes it read");
   for (std::size_t i = (loaded + sizeof(GlassCell) - 1) / sizeof(GlassCell); i < cells.size() / sizeof(GlassCell); ++i) {
     GlassCell cell;
     std::memcpy(&cell, cells.data() + i * sizeof(GlassCell), sizeof cell);
