@@ -1,6 +1,7 @@
 #include "tools/HeadlessHost.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "game/Figure.h"
@@ -20,6 +21,8 @@ constexpr uint64_t kTimer2Period = 10'000;
 // The window surface holds the glass at its cell size of 10, what the fitted window shows.
 constexpr int kWindowWidth = kColumns * 10;
 constexpr int kWindowHeight = kRows * 10;
+// The name box takes at most this many characters, one byte each in Windows-1251.
+constexpr std::size_t kNameBoxLength = 14;
 
 // The first expiry strictly after now.
 [[nodiscard]] uint64_t NextExpiryAfter(uint64_t now, uint64_t period) { return (now / period + 1) * period; }
@@ -98,14 +101,15 @@ void HeadlessHost::Sleep(int milliseconds) {
 
 uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
 
-// The name prompt answers at once; whole seconds are the playing time cut down.
+// The name prompt answers at once with what its box would hold; whole seconds are
+// the playing time cut down.
 void HeadlessHost::OfferRecord() {
   Note("offer");
   if (!records_) return;
   if (static_cast<int64_t>(glass_->Score) <= static_cast<int64_t>(records_->LowestScore())) return;
   const double seconds = std::clamp(glass_->PlayTime, 0.0, 2'147'483'647.0);
   records_->AddRecord(static_cast<uint32_t>(glass_->Score), glass_->Lines, static_cast<int32_t>(seconds),
-                      options_.name);
+                      std::string_view(options_.name).substr(0, kNameBoxLength));
 }
 
 void HeadlessHost::FitFrameToGlass() {

@@ -35,7 +35,7 @@ class HeadlessHost final : public GameHost {
     int clientHeight = 1000;    // the view's client height until the first fit
     int allLevel = 1;
     int levelNumber = 1;
-    std::string name;           // what the record prompt answers (Windows-1251)
+    std::string name;           // what the record prompt answers (Windows-1251; 14 bytes are taken)
     bool drawing = true;        // a real glass painter; false: rules only
     TextPainter* text = nullptr;  // fonts for the frames; none draws no text
     bool records = true;        // build the records table ("records.dat" in the cwd)

@@ -44,7 +44,8 @@ Options
                     queued on the key channel just before timer-1 message number TICK
                     (counted from 1); '#' starts a comment
   --dir DIR         working directory, made if missing: save1.vdx and records.dat
-  --name TEXT       what the name prompt answers at a game over (UTF-8)
+  --name TEXT       what the name prompt answers at a game over (UTF-8, at
+                    most 14 characters are taken)
   --all-level N     the AllLevel setting (default 1)
   --level-number N  the LevelNumber setting (default 1)
   --client-h N      the view's client height before the first window fit (default 1000)
