@@ -107,22 +107,34 @@ struct BurstRig {
   int collapses = 0;
 };
 
-// A seed after which one particle's three draws come out as asked.
-uint32_t SeedFor(int mod30, int mod20, int mod2) {
+struct Draws {
+  int mod30;
+  int mod20;
+  int mod2;
+};
+
+// A seed after which the particles' draws come out as asked, three per particle in order.
+uint32_t SeedFor(const std::vector<Draws>& particles) {
   for (uint32_t seed = 1;; ++seed) {
     uint32_t state = seed;
     auto draw = [&state] {
       state = state * 214013u + 2531011u;
       return static_cast<int>(state >> 16 & 0x7FFF);
     };
-    const int a = draw();
-    const int b = draw();
-    const int c = draw();
-    if (a % 30 == mod30 && b % 20 == mod20 && c % 2 == mod2) {
+    bool fits = true;
+    for (const Draws& p : particles) {
+      const int a = draw();
+      const int b = draw();
+      const int c = draw();
+      fits = fits && a % 30 == p.mod30 && b % 20 == p.mod20 && c % 2 == p.mod2;
+    }
+    if (fits) {
       return seed;
     }
   }
 }
+
+uint32_t SeedFor(int mod30, int mod20, int mod2) { return SeedFor({{mod30, mod20, mod2}}); }
 
 TEST(BurstAnimation, ParticlesComeColumnByColumnFromMarkedRowsUpToFourHundred) {
   struct Case {
@@ -208,6 +220,18 @@ TEST(BurstAnimation, AnimationEndsInTheFrameWhereTheLastParticleIsOut) {
     EXPECT_EQ(rig.host.sleeps, std::vector<int>(static_cast<size_t>(c.framesShown), 1));
     EXPECT_EQ(rig.collapses, 1);
   }
+}
+
+TEST(BurstAnimation, ParticlesOutBelowTheFloorAreStillDrawnUntilTheLastOneLeaves) {
+  BurstRig rig;
+  // Column 10 first: row 49 slowly upwards, out in frame 12; then row 0 at 3.0, out in frame 105.
+  Random::Seed(SeedFor({{0, 5, 0}, {29, 5, 0}}));
+  rig.Run({}, {{10, 49}, {20, 0}});
+  EXPECT_EQ(rig.burst->FramesShown(), 105) << "the out count is taken afresh every frame";
+  for (size_t f = 0; f < rig.drawing->frames.size(); ++f) {
+    ASSERT_EQ(rig.drawing->frames[f].size(), 2u) << "frame " << f;
+  }
+  EXPECT_GT(rig.drawing->frames.back()[0].second, 510) << "the first particle is drawn far below the floor";
 }
 
 TEST(BurstAnimation, CollapseRunsWhenFrameThirtyBeginsAndTheFieldIsKeptAgain) {
