@@ -91,6 +91,29 @@ TEST_F(BackgroundTest, NoMatchOrNoDriveGivesTheFallbackEveryTime) {
   }
 }
 
+TEST_F(BackgroundTest, SearchThatFailedToStartIsClosedByTheNextStepBeforeARestart) {
+  EXPECT_EQ(BackgroundSearch::Shared().Advance(), "706065.jpg");
+  MapDrive({Match(1), Match(2)});
+  // One step closes the failed search, then 19 run the cycle of three: match 1, then match 2.
+  EXPECT_EQ(BackgroundSearch::Shared().Advance(), Match(1));
+  EXPECT_EQ(BackgroundSearch::Shared().Advance(), Match(2));
+}
+
+TEST_F(BackgroundTest, EveryGlassStepsTheOneSearchOfTheProgram) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 5; ++i) {
+    names.push_back(Match(i));
+    WriteJpeg(Match(i), 800 + 16 * i, 500, Qt::gray);
+  }
+  MapDrive(names);
+  NullTextPainter text;
+  PaintedGlass first(text);   // match 2
+  PaintedGlass second(text);  // match 4, where a search of its own would give 2 again
+  first.glass.NextBackground();  // match 5
+  EXPECT_EQ(first.painter->Composition().Width(), 800 + 16 * 5);
+  EXPECT_EQ(second.painter->Composition().Width(), 800 + 16 * 4);
+}
+
 TEST_F(BackgroundTest, SearchMatchesRegularFilesByWildcardIgnoringCase) {
   const fs::path drive = MapDrive({"b.JPG", "a.jpg", "c.jpg.txt", "d.jpeg"});
   fs::create_directories(drive / "folder.jpg");
