@@ -40,7 +40,8 @@ Any whole message resumes a paused game, e.g. raw:0,0,0.
 
 Options
   --player N    1 or 2: the channel of the first or second running game
-  --delay MS    wait MS milliseconds between messages (default 0)
+  --delay MS    wait MS milliseconds between events (default 0); the down
+                and up of one press are never held apart
   --timeout MS  how long to wait while the game's queue is full before giving
                 up with an error (default 5000); no event is ever dropped
   --help        this text
@@ -179,23 +180,25 @@ class Sender {
   explicit Sender(const Options& options)
       : options_(options), name_(KeyChannel::NameFor(options.player)) {}
 
-  // Sends the messages of one event in order; false after printing why it could not.
+  // Sends the messages of one event in order, after the delay when an event went
+  // before; false after printing why it could not. The down and up of a press go
+  // back to back, so a delay never holds a pressed key down.
   [[nodiscard]] bool Send(const std::vector<RemoteKeyMessage>& messages, const std::string& event) {
+    if (eventsSent_ > 0 && options_.delayMs > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
+    }
+    ++eventsSent_;
     return std::all_of(messages.begin(), messages.end(),
                        [&](const RemoteKeyMessage& message) { return SendOne(message, event); });
   }
 
  private:
   [[nodiscard]] bool SendOne(const RemoteKeyMessage& message, const std::string& event) {
-    if (sent_ > 0 && options_.delayMs > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
-    }
     const auto bytes = Encode(message);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.timeoutMs);
     for (;;) {
       switch (SendMessage(name_, bytes)) {
         case SendResult::Sent:
-          ++sent_;
           return true;
         case SendResult::NoReceiver:
           std::cerr << "vordex-send: no running game holds the channel of player " << options_.player
@@ -219,7 +222,7 @@ class Sender {
 
   const Options& options_;
   std::string name_;
-  int sent_ = 0;
+  int eventsSent_ = 0;
 };
 
 constexpr int kSendFailed = 1;

@@ -186,11 +186,15 @@ TEST_F(VordexSendTest, GivesUpWithAnErrorNamingTheFirstEventNotSent) {
   EXPECT_NE(run.output.find(unsent), std::string::npos) << run.output;
 }
 
-TEST_F(VordexSendTest, WaitsTheDelayBetweenMessages) {
+// One gap between the two events, none inside a press: a delay that held the
+// key down would turn one step into several.
+TEST_F(VordexSendTest, WaitsTheDelayBetweenEventsButNotInsideAPress) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunSend("--delay 60 press:left down:right").status, 0);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
-  EXPECT_EQ(Drain().size(), 3u);
+  EXPECT_EQ(RunSend("--delay 1000 press:left press:right").status, 0);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(1000));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(2000));
+  EXPECT_EQ(Drain(), (std::vector<RemoteKeyMessage>{{256, 0x25, 0}, {257, 0x25, 0}, {256, 0x27, 0}, {257, 0x27, 0}}));
 }
 
 TEST(VordexSendHelp, ExplainsEveryEventAndOption) {
