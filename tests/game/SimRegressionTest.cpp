@@ -83,6 +83,30 @@ TEST(SimRegression, WholeGamesArePinned) {
   }
 }
 
+// A record for TICK is read by timer-1 message TICK itself: a right key-down moves the first
+// figure (at column 0) at once; a left one is refused by the wall.
+TEST(SimRegression, KeyRecordsArriveJustBeforeTheirTimerMessage) {
+  TempDirectory dir;
+  struct Case {
+    const char* keys;
+    int ticks;
+    const char* figureX;
+  };
+  constexpr Case kCases[] = {
+      {"1 0x100 0x27\n", 1, "\"FigureX\": 1,"},
+      {"2 256 39  # right\n", 1, "\"FigureX\": 0,"},
+      {"2 256 39  # right\n", 2, "\"FigureX\": 1,"},
+      {"1 0x100 0x25\n", 2, "\"FigureX\": 0,"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.keys << " ticks " << c.ticks);
+    std::ofstream("keys.txt", std::ios::trunc) << c.keys;
+    const SimRun run = Sim("--dir run --no-text --keys keys.txt --ticks " + std::to_string(c.ticks));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(c.figureX), std::string::npos) << run.out;
+  }
+}
+
 TEST(SimRegression, WritesTheFinalCellsAndFrame) {
   TempDirectory dir;
   const SimRun run = Sim("--dir work --ticks 600 --seed 3 --out cells.vdx --png frame.png");
