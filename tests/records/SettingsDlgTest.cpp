@@ -243,6 +243,36 @@ TEST_F(SettingsDlgTest, EnterTakesTheBoxesInAndStoresNothing) {
   EXPECT_EQ(dialog.Music, 0);
 }
 
+struct EnterCase {
+  const char* label;
+  const char* focus;  // the control that has the focus when Enter is pressed
+  bool stores;        // "Принимаю" has it: Enter presses it, which stores
+};
+
+class SettingsDlgEnterTest : public SettingsDlgTest, public ::testing::WithParamInterface<EnterCase> {};
+
+// Enter presses a push button only while it has the focus; anywhere else it is the standard OK.
+TEST_P(SettingsDlgEnterTest, EnterActsOnTheFocusedControl) {
+  WriteStore(kFirstStart);
+  CSettingsDlg dialog;
+  RunWith(dialog, [](QWidget& modal) {
+    ChooseLevel(modal, 9);
+    ClickBox(modal, "1007");
+    modal.findChild<QWidget*>(QString::fromLatin1(GetParam().focus))->setFocus();
+    PressKey(modal, Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.Sounds, 1) << "the boxes are taken in either way";
+  const Values accepted = {0, 1, 9, 0, 1};
+  EXPECT_EQ(Stored(), GetParam().stores ? accepted : kFirstStart);
+  EXPECT_EQ(dialog.LevelNumber, GetParam().stores ? 9 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, SettingsDlgEnterTest,
+                         ::testing::Values(EnterCase{"OnACheckBox", "1002", false},
+                                           EnterCase{"OnTheAcceptButton", "1004", true}),
+                         [](const auto& test) { return std::string(test.param.label); });
+
 TEST_F(SettingsDlgTest, TheCloseBoxCancels) {
   WriteStore(kFirstStart);
   CSettingsDlg dialog;
