@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "game/Game.h"
@@ -40,6 +41,10 @@ struct OddFileCase {
   const char* file;
   Oddity oddity;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OddFileCase& c, std::ostream* out) { *out << c.label; }
+
 
 void Make(const OddFileCase& c) {
   switch (c.oddity) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "game/Glass.h"
@@ -63,6 +64,10 @@ struct PictureCase {
   Kind kind;
   bool loads;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.label; }
+
 
 void Make(const fs::path& path, Kind kind) {
   switch (kind) {

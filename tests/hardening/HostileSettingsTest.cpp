@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "game/Game.h"
@@ -26,6 +27,10 @@ struct StoredSettings {
   int period;        // timer 1 after a right-button dialog
   int ticks = 200;   // enough for a game over on the full field; fewer where a tick takes days
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StoredSettings& c, std::ostream* out) { *out << c.label; }
+
 
 class HostileSettings : public TempDirTest, public testing::WithParamInterface<StoredSettings> {
  protected:
