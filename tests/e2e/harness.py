@@ -5,7 +5,9 @@ channel. Every wait is for a condition, with a timeout."""
 
 import ctypes
 import os
+import select
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -19,6 +21,25 @@ SCREEN_W, SCREEN_H = 1024, 768
 BACKGROUND = (100, 109, 147)  # 0x936D64 in the game's 0x00BBGGRR order
 COLUMNS, ROWS, CELL = 80, 50, 10
 MAIN_TITLE_SUFFIX = " - VordexMFC"
+TOOL_TIMEOUT = 20  # seconds for one xdotool, import or vordex-send call
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _dies_with(parent):
+    """For preexec_fn: the child is killed when the test's process ends, however
+    it ends (a failure, a kill by CTest's timeout or by CI), so no Xvfb or game
+    outlives its test."""
+    def arm():
+        _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+        if os.getppid() != parent:  # the test ended before the child was armed
+            os._exit(1)
+    return arm
+
+
+def spawn(args, **kwargs):
+    return subprocess.Popen(args, preexec_fn=_dies_with(os.getpid()), **kwargs)
 
 
 def wait_for(condition, timeout=10.0, what="condition", interval=0.05):
@@ -66,18 +87,27 @@ class Session:
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="vordex-e2e-")
+        self.processes = []
+        self.xvfb = None
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
         self.config = os.path.join(self.root, "config")
         os.makedirs(self.config)
         self.channel_base = f"vordex-e2e-{os.getpid()}-"
-        self.processes = []
         read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
+        self.xvfb = spawn(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
-            number = pipe.readline().strip()
+            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
+            number = pipe.readline().strip() if ready else ""
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
@@ -91,13 +121,19 @@ class Session:
             filter(None, [os.environ.get("LSAN_OPTIONS", ""), f"suppressions={suppressions}"]))
 
     def close(self):
-        for process in self.processes:
+        for process in [*self.processes, self.xvfb]:
+            if process is None:
+                continue
             if process.poll() is None:
                 process.kill()
             process.wait()
-        self.xvfb.kill()
-        self.xvfb.wait()
         shutil.rmtree(self.root, ignore_errors=True)
+
+    def start_helper(self, args):
+        """Another program on the display, ended with the session."""
+        process = spawn(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
 
     # --- files -----------------------------------------------------------
 
@@ -130,11 +166,14 @@ class Session:
     def start_game(self, workdir, args=()):
         if WAVE and not os.path.exists(os.path.join(workdir, "EXORCISM.wav")):
             shutil.copy(WAVE, workdir)
-        log = open(os.path.join(self.root, f"game-{len(self.processes)}.log"), "wb")
-        process = subprocess.Popen([GAME, *args], cwd=workdir, env=self.env,
-                                   stdout=log, stderr=subprocess.STDOUT)
+        number = len(self.processes)
+        log = open(os.path.join(self.root, f"game-{number}.log"), "wb")
+        tick_log = os.path.join(self.root, f"ticks-{number}.log")
+        process = spawn([GAME, *args], cwd=workdir, env=dict(self.env, VORDEX_TICK_LOG=tick_log),
+                        stdout=log, stderr=subprocess.STDOUT)
         log.close()
         process.log_path = log.name
+        process.tick_log = tick_log
         self.processes.append(process)
         return process
 
@@ -144,8 +183,28 @@ class Session:
         with open(process.log_path, errors="replace") as f:
             return "".join(f.readlines()[-lines:])
 
+    @staticmethod
+    def timer_ticks(process):
+        """Timer-1 messages the game has had, as its tick log last said (about
+        once a second; 0 before the first write)."""
+        try:
+            with open(process.tick_log) as f:
+                values = dict(line.split() for line in f if line.strip())
+            return int(values.get("timer1", 0))
+        except (OSError, ValueError):
+            return 0
+
+    def wait_ticks(self, process, ticks, timeout=10.0):
+        """Waits until at least ticks timer-1 messages reached the game after
+        this call: from the log's next write on, which lies after the call."""
+        before = self.timer_ticks(process)
+        start = wait_for(lambda: (lambda now: now if now != before else None)(self.timer_ticks(process)),
+                         timeout, "the game's tick log")
+        wait_for(lambda: self.timer_ticks(process) >= start + ticks, timeout, f"{ticks} ticks of the game")
+
     def x(self, *args, check=True):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                timeout=TOOL_TIMEOUT)
         if check and result.returncode != 0:
             raise AssertionError(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
         return result.stdout
@@ -197,17 +256,17 @@ class Session:
 
     def send(self, *events, player=1):
         result = subprocess.run([SEND, "--player", str(player), *events], env=self.env,
-                                capture_output=True, text=True, timeout=20)
+                                capture_output=True, text=True, timeout=TOOL_TIMEOUT)
         if result.returncode != 0:
             raise AssertionError(f"vordex-send failed: {result.stderr.strip()}")
 
     def screenshot(self):
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
-                              capture_output=True, check=True).stdout
+                              capture_output=True, check=True, timeout=TOOL_TIMEOUT).stdout
         return Screenshot(data)
 
     def save_png(self, path):
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=TOOL_TIMEOUT)
 
     def request_close(self, window):
         """What a window manager does for the close button: WM_DELETE_WINDOW."""

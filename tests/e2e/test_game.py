@@ -2,8 +2,8 @@
 Run one with: python3 test_game.py GameTest.test_name"""
 
 import os
+import signal
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -13,6 +13,7 @@ from harness import BACKGROUND, wait_for  # noqa: E402
 # Rows of the field below the status line and above the decorative figure.
 FIELD_ROWS = range(4, 44)
 GLASS = (0, 40, 800, 500)  # the field without the status line
+PAUSE_BOX = (200, 100, 600, 170)  # where "Pause..." is written
 
 
 def falling_cells(shot):
@@ -87,13 +88,16 @@ class GameTest(unittest.TestCase):
         self.s.key_down("Right")
         moved = self.wait_falling("a move to the right", lambda c: min(x for x, _ in c) >= left + 5)
         self.s.key_up("Right")
-        column = min(x for x, _ in moved)
-        time.sleep(0.3)
-        settled = min(x for x, _ in falling_cells(self.s.screenshot()))
-        time.sleep(0.5)
-        self.assertEqual(min(x for x, _ in falling_cells(self.s.screenshot())), settled,
-                         "the move stops with the key-up")
-        self.assertGreaterEqual(settled, column)
+        # Counted in rows fallen, not in seconds: a full row is ten ticks, so
+        # once the figure has fallen one the key-up has landed, and while it
+        # falls two more no tick may move it sideways.
+        top = min(y for _, y in moved)
+        after_up = self.wait_falling("a row's fall after the key-up", lambda c: min(y for _, y in c) > top)
+        settled = min(x for x, _ in after_up)
+        top = min(y for _, y in after_up)
+        later = self.wait_falling("two more rows' fall", lambda c: min(y for _, y in c) > top + 1)
+        self.assertEqual(min(x for x, _ in later), settled, "the move stops with the key-up")
+        self.assertGreaterEqual(settled, min(x for x, _ in moved))
 
         self.s.send("down:left")
         self.wait_falling("a move to the left by the channel", lambda c: min(x for x, _ in c) <= settled - 3)
@@ -106,33 +110,32 @@ class GameTest(unittest.TestCase):
     def test_pause_shows_its_text_and_freezes_and_focus_loss_pauses(self):
         process, window = self.start()
         self.wait_falling()
-        pause_box = (200, 100, 600, 170)
-        self.assertEqual(self.s.screenshot().count(pause_box, harness.is_white), 0)
+        self.assertEqual(self.s.screenshot().count(PAUSE_BOX, harness.is_white), 0)
         self.s.key("p")
         self.s.key("Up")  # any repaint shows the overlay
-        wait_for(lambda: self.s.screenshot().count(pause_box, harness.is_white) > 300, 5, "Pause...")
+        wait_for(lambda: self.s.screenshot().count(PAUSE_BOX, harness.is_white) > 300, 5, "Pause...")
         frozen = self.s.screenshot().region(GLASS)
-        time.sleep(0.6)
+        self.s.wait_ticks(process, 24)  # time for two rows' fall and eight side steps
         self.assertEqual(self.s.screenshot().region(GLASS), frozen, "the field stands still")
 
         self.s.key("p")
-        wait_for(lambda: self.s.screenshot().count(pause_box, harness.is_white) == 0, 5, "resumed")
+        wait_for(lambda: self.s.screenshot().count(PAUSE_BOX, harness.is_white) == 0, 5, "resumed")
         # Another program's window takes the focus.
-        helper = harness.subprocess.Popen(["xmessage", "-geometry", "+850+600", "x"], env=self.s.env)
-        self.s.processes.append(helper)
+        self.s.start_helper(["xmessage", "-geometry", "+850+600", "x"])
         note = wait_for(lambda: self.s.windows("^xmessage$"), 5, "another window")[0]
         self.s.x("windowfocus", "--sync", str(note))
-        wait_for(lambda: self.s.screenshot().count(pause_box, harness.is_white) > 300, 5,
+        wait_for(lambda: self.s.screenshot().count(PAUSE_BOX, harness.is_white) > 300, 5,
                  "Pause... after the focus went elsewhere")
         frozen = self.s.screenshot().region(GLASS)
-        time.sleep(0.6)
+        self.s.wait_ticks(process, 24)
         self.assertEqual(self.s.screenshot().region(GLASS), frozen, "paused by the focus loss")
 
     def test_s_and_l_save_and_load_the_snapshot(self):
         process, window = self.start()
         self.wait_falling()
         self.s.key("p")  # while paused the tick saves nothing by itself
-        time.sleep(0.2)
+        self.s.key("Up")  # a repaint shows that the pause has landed
+        wait_for(lambda: self.s.screenshot().count(PAUSE_BOX, harness.is_white) > 300, 5, "Pause...")
         snapshot = os.path.join(self.work, "save1.vdx")
         os.remove(snapshot)
         self.s.key("s")
@@ -152,9 +155,9 @@ class GameTest(unittest.TestCase):
         harness.write_snapshot(self.work, cells)
         harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
         process, window = self.start()
-        name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 60, "the name dialog")[0]
+        name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 20, "the name dialog")[0]
         sound = os.path.join(self.s.root, "sound.raw")
-        self.assertTrue(os.path.exists(sound) and os.path.getsize(sound) > 0, "EXORCISM.wav was played")
+        self.assertTrue(os.path.exists(sound) and os.path.getsize(sound) > 0, "EXORCISM.wav played first")
         self.s.focus(name)
         self.s.type_text("Tester")
         self.s.key("Return")
@@ -202,13 +205,23 @@ class GameTest(unittest.TestCase):
 
         third = self.s.start_game(self.s.workdir("three"))
         box = wait_for(lambda: self.s.windows("^VordexMFC$", third.pid), 10, "the channel error box")[0]
-        shot = self.s.screenshot()
-        self.assertTrue(shot.data)  # the box is up; the game runs behind it
+        self.assertEqual(self.s.windows(harness.MAIN_TITLE_SUFFIX + "$", third.pid), [],
+                         "the box comes while the view is created, before the frame is shown")
         self.s.focus(box)
         self.s.key("Return")
         three = self.s.main_window(third)
         wait_for(lambda: self.s.window_name(three) == "PLAYER-0 - VordexMFC", 5, "PLAYER-0")
 
 
+class Terminated(Exception):
+    pass
+
+
+def _terminated(signum, frame):
+    raise Terminated(f"signal {signum}")
+
+
 if __name__ == "__main__":
+    # A SIGTERM fails the running test as an error, so its clean-ups still run.
+    signal.signal(signal.SIGTERM, _terminated)
     unittest.main()
