@@ -92,6 +92,30 @@ TEST_F(ShellTest, KeysReachTheGameAlsoWhenAShortcutTakesThem) {
   EXPECT_TRUE(State().DropHeld) << "the game goes on unchanged";
 }
 
+TEST_F(ShellTest, EditKeysAndPaneKeysHaveNoCommand) {
+  View().GetGame().Tick(1);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {
+      {Qt::Key_Z, Qt::ControlModifier},      {Qt::Key_Backspace, Qt::AltModifier},
+      {Qt::Key_X, Qt::ControlModifier},      {Qt::Key_Delete, Qt::ShiftModifier},
+      {Qt::Key_C, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ControlModifier},
+      {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ShiftModifier},
+      {Qt::Key_F6, Qt::NoModifier},          {Qt::Key_F6, Qt::ShiftModifier},
+  };
+  ModalCloser closer;
+  for (const auto& k : keys) {
+    QTest::keyClick(&View(), k.key, k.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().windowTitle(), "PLAYER-1 - VordexMFC") << QKeySequence(k.key | k.modifiers).toString().toStdString();
+  }
+  EXPECT_TRUE(closer.Seen().isEmpty()) << closer.Seen().join(", ").toStdString();
+  EXPECT_TRUE(Frame().isVisible());
+  EXPECT_FALSE(fs::exists("save1.vdx")) << "no key typed a save";
+  EXPECT_EQ(State().Paused, 0);
+}
+
 TEST_F(ShellTest, TypedSaveCharactersOfBothLayoutsSaveTheSnapshot) {
   struct Case {
     int key;
