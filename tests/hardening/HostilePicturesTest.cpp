@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,7 +34,10 @@ QByteArray Jpeg(int width, int height, bool progressive = false) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, progressive ? "JPG" : "JPEG", 80);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(80);
+  writer.setProgressiveScanWrite(progressive);
+  writer.write(image);
   return bytes;
 }
 
