@@ -9,6 +9,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,7 +165,11 @@ class PictureFolder : public TempDirTest {
     unsetenv("VORDEX_DRIVE_M");
     TempDirTest::TearDown();
   }
-  static std::string Name(int i) { return "p" + std::to_string(1000 + i) + ".jpg"; }
+  static std::string Name(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%d.jpg", 1000 + i);
+    return name;
+  }
 };
 
 TEST_F(PictureFolder, EveryChangeKeepsTheStoreWithinTheLimitsAndTheGamePlaysOn) {
