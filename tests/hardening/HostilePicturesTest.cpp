@@ -166,7 +166,7 @@ class PictureFolder : public TempDirTest {
     TempDirTest::TearDown();
   }
   static std::string Name(int i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "p%d.jpg", 1000 + i);
     return name;
   }
