@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoredSettings{"NotNumbers", "AllLevel=yes\nLevelNumber=abc\nMusic=1.5\nSounds=\n", 1, 37},
         StoredSettings{"HugeNumbers", "AllLevel=4294967297\nLevelNumber=99999999999999999999\n", 1, 37},
         StoredSettings{"AllLevelHuge", "AllLevel=2147483647\nLevelNumber=7\n", 7, 13},
-        StoredSettings{"ScoreLevelWithAbsurdNumber", "AllLevel=1\nLevelNumber=-99999\n", 1, 400037, 3}),
+        StoredSettings{"ScoreLevelWithAbsurdNumber", "AllLevel=1\nLevelNumber=-99999\n", 1, 400037, 3},
+        // Binary values are only text to the store: no number, so the fields keep theirs.
+        StoredSettings{"BinaryVariants",
+                       "AllLevel=0\nLevelNumber=@Variant(\\0\\0\\0\\tware)\nMusic=@ByteArray(\\x1)\n", 1, 37}),
     [](const testing::TestParamInfo<StoredSettings>& param) { return std::string(param.param.label); });
 
 }  // namespace
