@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -83,7 +84,11 @@ TEST_F(ChannelFlood, EveryRecordIsTakenOnePerTickInOrder) {
   // Bounded: the game takes one record per tick at most, and none while a game over runs.
   for (int64_t tick = 1; taken < kFlood && !senderFailed && tick < 40 * int64_t{kFlood}; ++tick) {
     pollsThisTick = 0;
+    const uint32_t before = taken;
     host.RunUntilTimer1(tick);
+    // The virtual clock outruns the sender; on a busy machine an empty tick
+    // gives it the processor instead of spinning through idle ticks.
+    if (taken == before) std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   sender.join();
 
