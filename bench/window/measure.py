@@ -80,10 +80,9 @@ def measure_startup(build, starts=7):
         try:
             session.store_settings()
             work = session.workdir()
-            log = os.path.join(session.root, "ticks.log")
-            session.env["VORDEX_TICK_LOG"] = log
             t0 = time.time_ns()
             process = session.start_game(work)
+            log = process.tick_log
             first = wait_for(lambda: read_log(log).get("first_frame_ns", 0), 10, "the first frame")
             times.append((first - t0) / 1e6)
             process.kill()
@@ -105,9 +104,8 @@ def main():
     try:
         session.store_settings(all_level=1, level=9)
         work = session.workdir()
-        log = os.path.join(session.root, "ticks.log")
-        session.env["VORDEX_TICK_LOG"] = log
         process = session.start_game(work)
+        log = process.tick_log
         window = session.main_window(process)
         session.wait_fitted(window)
         time.sleep(1.0)
