@@ -14,9 +14,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The game and its tools only: what a player runs and the soak drives.
 release: deps
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD)-release -j $(JOBS)
+	cmake --build $(BUILD)-release -j $(JOBS) --target vordex vordex-send vordex-sim
 
 run: release
 	./scripts/run-game $(BUILD)-release "$(DATA_DIR)"
