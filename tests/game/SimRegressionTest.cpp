@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@
 #include "game/Random.h"
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
+#include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -24,21 +24,12 @@ namespace {
 class RecordPromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "vordex-prompts-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
     Random::Seed(Random::kInitialState);
     records_ = std::make_unique<CRecords>();
     glass_.Lines = 4;
     glass_.PlayTime = 75.9;
   }
-  void TearDown() override {
-    records_.reset();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { records_.reset(); }
 
   static ModalScript::Step Name(const QString& typed, bool ok) {
     return [typed, ok](QWidget& modal) {
@@ -49,10 +40,9 @@ class RecordPromptsTest : public ::testing::Test {
     };
   }
 
+  TempDirectory dir_{"vordex-prompts"};
   CGlass glass_{80, 50};
   std::unique_ptr<CRecords> records_;
-  fs::path old_;
-  fs::path dir_;
 };
 
 TEST_F(RecordPromptsTest, AScoreThatDoesNotBeatTheTenthAsksNothing) {

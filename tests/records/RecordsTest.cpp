@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "game/Random.h"
 #include "records/Records.h"
+#include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -60,18 +60,7 @@ uint32_t WordAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
 // Each test runs in its own empty directory with the generator at its initial state.
 class RecordsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "vordex-records-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-    Random::Seed(Random::kInitialState);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { Random::Seed(Random::kInitialState); }
 
   static void ExpectEntry(const CRecords& records, int i, const Row& row) {
     SCOPED_TRACE("entry " + std::to_string(i + 1));
@@ -89,8 +78,7 @@ class RecordsTest : public ::testing::Test {
             static_cast<int32_t>(WordAt(bytes, at + 24))};
   }
 
-  fs::path old_;
-  fs::path dir_;
+  TempDirectory dir_{"vordex-records"};
 };
 
 TEST_F(RecordsTest, WithoutAFileBuildsAndSavesTheDefaultTable) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "game/Game.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
+#include "tests/support/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -33,10 +33,7 @@ class KeyChannelTickTest : public ::testing::Test {
     channel_->Open();
     ASSERT_EQ(channel_->PlayerNumber(), 1);
 
-    oldDirectory_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() / unique;
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
+    directory_.emplace("vordex-tick");
 
     host_ = MakeHost([this] { return channel_->Poll(); });
     game().Tick(1);  // the first tick loads the snapshot; from here on ticks are ordinary
@@ -45,8 +42,7 @@ class KeyChannelTickTest : public ::testing::Test {
     host_.reset();
     twin_.reset();
     channel_.reset();
-    std::filesystem::current_path(oldDirectory_);
-    std::filesystem::remove_all(directory_);
+    directory_.reset();
     unsetenv(KeyChannel::kBaseNameVariable);
   }
 
@@ -72,8 +68,7 @@ class KeyChannelTickTest : public ::testing::Test {
   std::unique_ptr<KeyChannel> channel_;
   std::unique_ptr<HeadlessHost> host_;
   std::unique_ptr<HeadlessHost> twin_;
-  std::filesystem::path oldDirectory_;
-  std::filesystem::path directory_;
+  std::optional<TempDirectory> directory_;
 };
 
 TEST_F(KeyChannelTickTest, EachRecordActsOnTheTickThatTakesIt) {

@@ -8,41 +8,31 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "game/Glass.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
 #include "render/BackgroundSearch.h"
 #include "render/GlassPainter.h"
+#include "tests/support/TempDirectory.h"
 
 // Runs a test in a fresh temporary directory with no picture drive mapped and
 // the shared picture search back at its start.
 class ScopedWorkDir {
  public:
-  ScopedWorkDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vordex-render-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    unsetenv("VORDEX_DRIVE_M");
-    BackgroundSearch::Shared().Restart();
-  }
-  ~ScopedWorkDir() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-    unsetenv("VORDEX_DRIVE_M");
-    BackgroundSearch::Shared().Restart();
-  }
+  ScopedWorkDir() { ResetPictureSources(); }
+  ~ScopedWorkDir() { ResetPictureSources(); }
   ScopedWorkDir(const ScopedWorkDir&) = delete;
   ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
 
-  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+  [[nodiscard]] const std::filesystem::path& Path() const { return dir_.Path(); }
 
  private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
+  static void ResetPictureSources() {
+    unsetenv("VORDEX_DRIVE_M");
+    BackgroundSearch::Shared().Restart();
+  }
+
+  TempDirectory dir_{"vordex-render"};
 };
 
 class CountingWindow final : public WindowSurface {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// A fresh directory made the current one for the life of the object: the game
+// and its stores keep their files in the current directory. On destruction the
+// previous current directory comes back and the tree is removed, after making
+// it writable again so tests that lock a directory leave nothing behind.
+class TempDirectory {
+ public:
+  explicit TempDirectory(std::string_view prefix = "vordex-test") : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    }
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    MakeWritable(path_);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  // Gives the owner full rights on every directory of the tree, so it can be
+  // listed and emptied; symbolic links are not followed.
+  static void MakeWritable(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+      std::error_code entry;
+      if (it->symlink_status(entry).type() == std::filesystem::file_type::directory) MakeWritable(it->path());
+    }
+  }
+
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
