@@ -106,8 +106,7 @@ void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
 void CVordexMFCView::paintEvent(QPaintEvent*) {
   if (!presentOnly_) {
     if (document_ != nullptr) document_->SetReferences(records_, *glass_);
-    surface_.EnsureSize(std::max(kMinSurfaceWidth, glass_->PixelWidth()),
-                        std::max(kMinSurfaceHeight, glass_->PixelHeight()));
+    FitSurfaceToGlass();
     // The paint presents the surface itself; that lands in this paint.
     presentOnly_ = true;
     PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_);
@@ -129,9 +128,13 @@ void CVordexMFCView::Present() {
 void CVordexMFCView::Repaint(bool) { repaint(); }
 
 WindowSurface* CVordexMFCView::AcquireWindowSurface() {
+  FitSurfaceToGlass();
+  return &surface_;
+}
+
+void CVordexMFCView::FitSurfaceToGlass() {
   surface_.EnsureSize(std::max(kMinSurfaceWidth, glass_->PixelWidth()),
                       std::max(kMinSurfaceHeight, glass_->PixelHeight()));
-  return &surface_;
 }
 
 void CVordexMFCView::ReleaseWindowSurface(WindowSurface*) {}

@@ -63,6 +63,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
  private:
   void StartTimer1(int milliseconds);
   void Present();
+  void FitSurfaceToGlass();
 
   // Declared in the order of destruction that matters: the figure, the
   // records table (which writes "records.dat"), the settings, the glass.
