@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include "game/RemoteKeyMessage.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
+#include "tools/ParseNumber.h"
 
 namespace {
 
@@ -80,16 +80,11 @@ struct UsageError {
   std::string message;
 };
 
-[[nodiscard]] std::optional<uint32_t> ParseNumber(std::string_view text) {
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+// A 32-bit word: negative or larger numbers are refused.
+[[nodiscard]] std::optional<uint32_t> ParseWord(std::string_view text) {
+  const std::optional<int64_t> value = ParseNumber(text);
+  if (!value || *value < 0 || *value > int64_t{UINT32_MAX}) return std::nullopt;
+  return static_cast<uint32_t>(*value);
 }
 
 [[nodiscard]] std::optional<uint32_t> ParseKey(std::string_view text) {
@@ -99,7 +94,7 @@ struct UsageError {
   for (const KeyName& key : kKeyNames) {
     if (key.name == lower) return key.code;
   }
-  return ParseNumber(text);
+  return ParseWord(text);
 }
 
 // The messages of one event, or nullopt when it does not parse.
@@ -114,7 +109,7 @@ struct UsageError {
     for (std::size_t i = 0; i < words.size(); ++i) {
       const std::size_t comma = i + 1 < words.size() ? rest.find(',') : rest.size();
       if (comma == std::string_view::npos) return std::nullopt;
-      const std::optional<uint32_t> word = ParseNumber(rest.substr(0, comma));
+      const std::optional<uint32_t> word = ParseWord(rest.substr(0, comma));
       if (!word) return std::nullopt;
       words[i] = *word;
       rest.remove_prefix(std::min(rest.size(), comma + 1));
@@ -132,7 +127,7 @@ struct UsageError {
 }
 
 [[nodiscard]] int ParseMilliseconds(std::string_view option, std::string_view text) {
-  const std::optional<uint32_t> value = ParseNumber(text);
+  const std::optional<uint32_t> value = ParseWord(text);
   if (!value || *value > 3'600'000) {
     throw UsageError{std::string(option) + " wants milliseconds from 0 to 3600000, not '" +
                      std::string(text) + "'"};

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include "platform/CodePage1251.h"
 #include "platform/QtTextPainter.h"
 #include "tools/HeadlessHost.h"
+#include "tools/ParseNumber.h"
 
 namespace {
 
@@ -77,25 +77,6 @@ struct SimOptions {
   std::string pngFile;
   bool text = true;
 };
-
-[[nodiscard]] std::optional<int64_t> ParseNumber(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && text[0] == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-  const auto signedValue = static_cast<int64_t>(value);
-  return negative ? -signedValue : signedValue;
-}
 
 [[nodiscard]] int64_t NumberIn(std::string_view option, std::string_view text, int64_t low, int64_t high) {
   const std::optional<int64_t> value = ParseNumber(text);
