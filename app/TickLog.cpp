@@ -29,9 +29,23 @@ TickLog::~TickLog() { Write(RealtimeNs()); }
 void TickLog::OnTimer1() {
   ++timer1_;
   const int64_t now = RealtimeNs();
-  if (now - lastWrite_ < kWriteEvery) return;
+  tickStart_ = now;
+  // A burst is written at the next tick, out of the animation's time.
+  if (now - lastWrite_ < kWriteEvery && !burstUnwritten_) return;
   lastWrite_ = now;
+  burstUnwritten_ = false;
   Write(now);
+}
+
+void TickLog::OnSleep(int milliseconds) {
+  if (milliseconds != 1) return;
+  if (burstTick_ != timer1_) {
+    burstTick_ = timer1_;
+    burstFrames_ = 0;
+  }
+  ++burstFrames_;
+  burstNs_ = RealtimeNs() - tickStart_;
+  burstUnwritten_ = true;
 }
 
 void TickLog::OnFramePainted() {
@@ -44,8 +58,9 @@ void TickLog::Write(int64_t now) const {
   const std::string temporary = path_ + ".new";
   std::FILE* file = std::fopen(temporary.c_str(), "w");
   if (file == nullptr) return;
-  std::fprintf(file, "timer1 %lld\nnow_ns %lld\nfirst_frame_ns %lld\n", static_cast<long long>(timer1_),
-               static_cast<long long>(now), static_cast<long long>(firstFrame_));
+  std::fprintf(file, "timer1 %lld\nnow_ns %lld\nfirst_frame_ns %lld\nburst_frames %lld\nburst_ns %lld\n",
+               static_cast<long long>(timer1_), static_cast<long long>(now), static_cast<long long>(firstFrame_),
+               static_cast<long long>(burstFrames_), static_cast<long long>(burstNs_));
   std::fclose(file);
   std::rename(temporary.c_str(), path_.c_str());
 }

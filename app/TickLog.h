@@ -9,6 +9,8 @@
 //   timer1 <timer-1 ticks so far>
 //   now_ns <CLOCK_REALTIME of that count>
 //   first_frame_ns <CLOCK_REALTIME of the first frame painted on the shown window>
+//   burst_frames <frames of the last burst animation: the 1 ms sleeps of one tick>
+//   burst_ns <from that tick's timer message to the end of its last 1 ms sleep>
 // Without the variable there is no log and no cost.
 class TickLog {
  public:
@@ -20,6 +22,8 @@ class TickLog {
 
   void OnTimer1();
   void OnFramePainted();
+  // After every sleep of the view; the burst animation sleeps 1 ms per frame.
+  void OnSleep(int milliseconds);
 
  private:
   void Write(int64_t now) const;
@@ -28,4 +32,9 @@ class TickLog {
   int64_t timer1_ = 0;
   int64_t firstFrame_ = 0;
   int64_t lastWrite_ = 0;
+  int64_t tickStart_ = 0;
+  int64_t burstTick_ = -1;
+  int64_t burstFrames_ = 0;
+  int64_t burstNs_ = 0;
+  bool burstUnwritten_ = false;
 };

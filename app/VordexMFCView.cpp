@@ -149,6 +149,7 @@ void CVordexMFCView::PlaySound(const char* file) { PlaySoundAsync(file); }
 
 void CVordexMFCView::Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (tickLog_) tickLog_->OnSleep(milliseconds);
 }
 
 uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,7 +100,10 @@ BENCHMARK(DrawingWithoutFonts)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawingWithFonts)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Prints each tick's cost as a multiple of the floor, and ticks per second
-// against what the window needs.
+// against what the window needs. With --benchmark_repetitions every row is
+// compared with the floor's row of its own kind: a repetition with the last
+// repetition of the floor, a mean with its mean, a median with its median; the
+// spreads (stddev, cv) are no times to compare.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -107,20 +111,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (run.benchmark_name().starts_with("Floor")) {
-        floor_ = perIteration;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" && run.aggregate_name != "median") {
         continue;
       }
+      const double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_name.function_name == "Floor") {
+        floors_[run.aggregate_name] = perIteration;
+        continue;
+      }
+      const double floor = floors_[run.aggregate_name];
       const double ticksPerSecond = 1.0 / perIteration;
       std::printf("  %-22s %10.0f ticks/s  %7.1f x the floor  %6.0f x the 200 ticks/s the window needs\n",
-                  run.benchmark_name().c_str(), ticksPerSecond, floor_ > 0 ? perIteration / floor_ : 0.0,
+                  run.benchmark_name().c_str(), ticksPerSecond, floor > 0 ? perIteration / floor : 0.0,
                   ticksPerSecond / kNeededTicksPerSecond);
     }
   }
 
  private:
-  double floor_ = 0.0;
+  std::map<std::string, double> floors_;  // by aggregate name; "" for a repetition's row
 };
 
 }  // namespace

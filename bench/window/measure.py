@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Measures the real game window under Xvfb:
-  - timer-1 ticks actually run per second against the timer's rate, over 10 s,
-    at the start period of 25 ms and at 5 ms (level 9, after a settings dialog);
-  - CPU share of one core of the game process over the same 10 s;
+"""Measures the real game window under Xvfb (1280 x 1024, no window manager),
+as a player's machine pays for it:
   - time from process start to the first frame on the shown window, with the
     settings store already present (median of several starts);
-  - peak resident memory (VmHWM) at the end of the run.
+  - at the start period of 25 ms and at 5 ms (level 9, after a settings
+    dialog), over SECONDS: the timer-1 ticks actually run per second against
+    the timer's rate, and the CPU share of one core of the game process, of the
+    X server, and of both together (utime + stime from /proc/PID/stat);
+  - the burst of six full rows: its frames per second (median of several
+    bursts) against a bare loop of 1 ms sleeps on the same machine;
+  - peak resident memory (VmHWM) of the game at the end of the run.
 
   python3 bench/window/measure.py BUILD_DIR [SECONDS]
 
-The game writes its tick count with VORDEX_TICK_LOG=FILE (see app/TickLog.h)."""
+Exit status 1 when a figure is out of its bounds. The environment passes to the
+game, so QT_XCB_NO_MITSHM and the like can be compared. The game writes its
+tick count and its bursts with VORDEX_TICK_LOG=FILE (see app/TickLog.h)."""
 
 import os
 import statistics
@@ -21,6 +27,18 @@ import harness  # noqa: E402
 from harness import wait_for  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+STARTS = 7
+BURSTS = 7
+BURST_ROWS = range(44, 50)  # six full rows on the floor, cleared at the first lock
+
+# The bars: CPU shares of one core for game and X server together, ticks run
+# against the timer's rate, the burst against the bare sleep loop, and the
+# start-up and memory of before frames were composed and sent by their changes.
+MAX_CPU = {25: 0.015, 5: 0.05}
+MIN_TICKS = {25: 0.99, 5: 0.99}
+MIN_BURST_SHARE = 0.80
+MAX_STARTUP_MS = 75
+MAX_RSS_MB = 45
 
 
 def read_log(path):
@@ -45,6 +63,11 @@ def peak_rss_mb(pid):
     return 0.0
 
 
+def load_average():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
+
+
 def next_log(path, after_ns):
     return wait_for(lambda: (lambda v: v if v.get("now_ns", 0) > after_ns else None)(read_log(path)),
                     5, "the next tick log")
@@ -60,20 +83,24 @@ def assert_running(session):
 def measure_rate(session, process, log, seconds, period_ms):
     assert_running(session)
     start = next_log(log, 0 if not read_log(log) else read_log(log)["now_ns"])
-    cpu0 = cpu_seconds(process.pid)
+    game0 = cpu_seconds(process.pid)
+    x0 = cpu_seconds(session.xvfb.pid)
     wall0 = time.monotonic()
     time.sleep(seconds)
     end = next_log(log, start["now_ns"] + int(seconds * 1e9) - 1)
-    cpu = (cpu_seconds(process.pid) - cpu0) / (time.monotonic() - wall0)
+    wall = time.monotonic() - wall0
+    game = (cpu_seconds(process.pid) - game0) / wall
+    x = (cpu_seconds(session.xvfb.pid) - x0) / wall
     elapsed = (end["now_ns"] - start["now_ns"]) / 1e9
     ticks = (end["timer1"] - start["timer1"]) / elapsed
     rate = 1000.0 / period_ms
-    print(f"period {period_ms:>2} ms: {ticks:7.1f} ticks/s of {rate:5.1f} ({100 * ticks / rate:5.1f} %), "
-          f"CPU {100 * cpu:5.1f} % of one core over {elapsed:.1f} s")
-    return ticks / rate, cpu
+    print(f"period {period_ms:>2} ms: {ticks:6.1f} ticks/s of {rate:5.1f} ({100 * ticks / rate:5.1f} %); "
+          f"CPU of one core: game {100 * game:5.2f} %, X server {100 * x:5.2f} %, "
+          f"together {100 * (game + x):5.2f} % over {elapsed:.1f} s (load {load_average()})")
+    return ticks / rate, game + x
 
 
-def measure_startup(build, starts=7):
+def measure_startup(starts=STARTS):
     times = []
     for _ in range(starts):
         session = harness.Session()
@@ -93,12 +120,54 @@ def measure_startup(build, starts=7):
     return statistics.median(times)
 
 
+def bare_sleep_rate(frames=200):
+    """Frames per second of a loop that only sleeps 1 ms per frame."""
+    t0 = time.perf_counter()
+    for _ in range(frames):
+        time.sleep(0.001)
+    return frames / (time.perf_counter() - t0)
+
+
+def measure_burst(bursts=BURSTS):
+    """Each burst in a game of its own: the snapshot loaded at the first tick
+    has six full rows on the floor, and the held drop key brings the first
+    figure down onto them at a row per tick."""
+    rates = []
+    floors = []
+    for _ in range(bursts):
+        session = harness.Session()
+        try:
+            session.store_settings()
+            work = session.workdir()
+            harness.write_snapshot(work, {(x, y): 0x00FF00 for x in range(harness.COLUMNS) for y in BURST_ROWS})
+            process = session.start_game(work)
+            log = process.tick_log
+            session.wait_fitted(session.main_window(process))
+            session.send("down:down")
+            burst = wait_for(lambda: (lambda v: v if v.get("burst_frames", 0) > 0 else None)(read_log(log)),
+                             10, "the burst")
+            rates.append(burst["burst_frames"] / (burst["burst_ns"] / 1e9))
+            floors.append(bare_sleep_rate())
+            process.kill()
+        finally:
+            session.close()
+    rate = statistics.median(rates)
+    floor = statistics.median(floors)
+    print(f"burst of six rows: median {rate:.0f} frames/s (min {min(rates):.0f}, max {max(rates):.0f}, "
+          f"{bursts} bursts); a bare 1 ms sleep loop {floor:.0f}/s; {100 * rate / floor:.0f} % of it")
+    return rate / floor
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
     harness.GAME = os.path.join(build, "app", "vordex")
     harness.SEND = os.path.join(build, "tools", "vordex-send")
-    startup = measure_startup(build)
+    harness.SCREEN_W, harness.SCREEN_H = 1280, 1024
+    print(f"transport: {'without' if 'QT_XCB_NO_MITSHM' in os.environ else 'the default of the game, or'} "
+          f"MIT-SHM (QT_XCB_NO_MITSHM={os.environ.get('QT_XCB_NO_MITSHM', 'unset')})")
+    startup = measure_startup()
+    burst = measure_burst()
 
     session = harness.Session()
     try:
@@ -128,14 +197,17 @@ def main():
         session.close()
 
     failures = []
-    if slow[0] < 0.95 or fast[0] < 0.95:
-        failures.append("ticks below 95 % of the timer's rate")
-    if slow[1] > 0.10 or fast[1] > 0.35:
-        failures.append("CPU above 10 % at 25 ms or 35 % at 5 ms")
-    if startup > 300:
-        failures.append("start-up above 300 ms")
-    if rss > 80:
-        failures.append("peak memory above 80 MB")
+    for period, (ticks, cpu) in ((25, slow), (5, fast)):
+        if ticks < MIN_TICKS[period]:
+            failures.append(f"ticks at {period} ms below {100 * MIN_TICKS[period]:.0f} % of the timer's rate")
+        if cpu > MAX_CPU[period]:
+            failures.append(f"game and X server at {period} ms above {100 * MAX_CPU[period]:.1f} % of a core")
+    if burst < MIN_BURST_SHARE:
+        failures.append(f"burst below {100 * MIN_BURST_SHARE:.0f} % of the bare sleep loop")
+    if startup > MAX_STARTUP_MS:
+        failures.append(f"start-up above {MAX_STARTUP_MS} ms")
+    if rss > MAX_RSS_MB:
+        failures.append(f"peak memory above {MAX_RSS_MB} MB")
     print("all within bounds" if not failures else "OUT OF BOUNDS: " + "; ".join(failures))
     return 1 if failures else 0
 
