@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <utility>
 
-ViewSurface::ViewSurface(std::function<void()> presenter) : presenter_(std::move(presenter)) {}
+ViewSurface::ViewSurface(std::function<void(const Damage&)> show) : show_(std::move(show)) {}
 
-void ViewSurface::Present() {
-  if (presenter_) presenter_();
+void ViewSurface::Show(const Damage& damage) {
+  if (show_) show_(damage);
 }
 
 void ViewSurface::EnsureSize(int width, int height) {
   const Surface& pixels = Pixels();
   if (pixels.Width() >= width && pixels.Height() >= height) return;
-  Pixels() = Surface(std::max(width, pixels.Width()), std::max(height, pixels.Height()));
+  Resize(std::max(width, pixels.Width()), std::max(height, pixels.Height()));
 }
 
 QImage ViewSurface::Image() const {

@@ -6,18 +6,20 @@
 
 class QImage;
 
-// The game view's drawing surface. Present() shows the pixels at once through
-// the presenter the view gives (a synchronous repaint that only copies them).
+// The game view's drawing surface. Show hands the damage to the view, which
+// repaints just that region at once (a paint that only copies the pixels).
 class ViewSurface final : public WindowSurface {
  public:
-  explicit ViewSurface(std::function<void()> presenter);
+  explicit ViewSurface(std::function<void(const Damage&)> show);
 
-  void Present() override;
   // Grows the store to at least width x height; the pixels are kept only when it stays.
   void EnsureSize(int width, int height);
   // A QImage over the pixels themselves (no copy), valid until the next EnsureSize.
   [[nodiscard]] QImage Image() const;
 
+ protected:
+  void Show(const Damage& damage) override;
+
  private:
-  std::function<void()> presenter_;
+  std::function<void(const Damage&)> show_;
 };

@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimerEvent>
 #include <QWindow>
 #include <chrono>
@@ -45,7 +47,7 @@ uint32_t Milliseconds() {
 }  // namespace
 
 CVordexMFCView::CVordexMFCView(QWidget* frame)
-    : QWidget(frame), figure_(MakeFirstFigure()), surface_([this] { Present(); }) {
+    : QWidget(frame), figure_(MakeFirstFigure()), surface_([this](const Damage& damage) { ShowDamage(damage); }) {
   glass_ = std::make_unique<CGlass>(kColumns, kRows, MakeGlassPainter(text_));
   figure_.Color = FirstFigureColor();
   Random::Seed(Milliseconds());
@@ -103,29 +105,50 @@ void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
-void CVordexMFCView::paintEvent(QPaintEvent*) {
-  if (!presentOnly_) {
-    if (document_ != nullptr) document_->SetReferences(records_, *glass_);
-    FitSurfaceToGlass();
-    // The paint presents the surface itself; that lands in this paint.
-    presentOnly_ = true;
-    PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_);
-    presentOnly_ = false;
+// A paint made while the surface holds its presents shows what a present asks
+// for. Any other is the window system's (an expose, a resize, the first show):
+// it composes a frame, then shows all the area it covers.
+void CVordexMFCView::paintEvent(QPaintEvent* event) {
+  const bool composes = !surface_.Held();
+  if (composes) {
+    const WindowSurface::PresentHold hold = surface_.HoldPresents();
+    PaintFrame();
   }
   QPainter painter(this);
-  painter.drawImage(0, 0, surface_.Image());
+  const QImage image = surface_.Image();
+  for (const QRect& rect : event->region()) {
+    painter.drawImage(rect.topLeft(), image, rect);
+    if (composes) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
+  }
   if (tickLog_ && isVisible()) tickLog_->OnFramePainted();
 }
 
-void CVordexMFCView::Present() {
-  // Inside a paint the copy at its end shows the surface anyway.
-  if (presentOnly_) return;
-  presentOnly_ = true;
-  repaint();
-  presentOnly_ = false;
+void CVordexMFCView::PaintFrame() {
+  if (document_ != nullptr) document_->SetReferences(records_, *glass_);
+  FitSurfaceToGlass();
+  PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_);
 }
 
-void CVordexMFCView::Repaint(bool) { repaint(); }
+void CVordexMFCView::ShowDamage(const Damage& damage) {
+  QRegion region;
+  for (const PixelRect& rect : damage.Rects()) region += QRect(rect.x, rect.y, rect.width, rect.height);
+  repaint(region);
+}
+
+// The rules' repaint is one paint: composed here and presented as the damage
+// only, when Qt paints at once. A hidden window paints nothing, and one not
+// mapped yet keeps the request for its first paint, which composes then.
+void CVordexMFCView::Repaint(bool) {
+  if (PaintsNow()) {
+    PaintFrame();
+  } else {
+    repaint();
+  }
+}
+
+bool CVordexMFCView::PaintsNow() const {
+  return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped);
+}
 
 WindowSurface* CVordexMFCView::AcquireWindowSurface() {
   FitSurfaceToGlass();

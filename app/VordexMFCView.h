@@ -62,7 +62,11 @@ class CVordexMFCView final : public QWidget, public GameHost {
 
  private:
   void StartTimer1(int milliseconds);
-  void Present();
+  // One paint of the view: the document's references, then the frame composed
+  // onto the window surface, which is presented unless a paint holds it.
+  void PaintFrame();
+  [[nodiscard]] bool PaintsNow() const;
+  void ShowDamage(const Damage& damage);
   void FitSurfaceToGlass();
 
   // Declared in the order of destruction that matters: the figure, the
@@ -80,5 +84,4 @@ class CVordexMFCView final : public QWidget, public GameHost {
   int timer1_ = 0;
   int timer2_ = 0;
   int timer1Period_ = 0;
-  bool presentOnly_ = false;
 };

@@ -61,7 +61,7 @@ class Floor {
 struct Rig {
   Rig() : glass(80, 50, MakeGlassPainter(Fonts())) {
     glass.RebuildTiles(10);
-    window.Pixels().Reallocate(kWidth, kHeight);
+    window.Resize(kWidth, kHeight);
     glass.SetDestination(&window);
   }
   CGlass glass;

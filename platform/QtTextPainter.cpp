@@ -155,22 +155,29 @@ int QtTextPainter::DrawText(Surface& surface, TextFont font, int x, int y, std::
   return x + impl_->Draw(surface, font, x, y, text, color, std::nullopt);
 }
 
-int QtTextPainter::DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
-                              uint32_t color, uint32_t background) {
-  return x + impl_->Draw(surface, font, x, y, text, color, background);
+PixelRect QtTextPainter::DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
+                                    uint32_t color, uint32_t background) {
+  const int width = impl_->Draw(surface, font, x, y, text, color, background);
+  // The rendered text with its margin, which holds the ground's fill too.
+  return {x - Impl::kMargin, y - Impl::kMargin, width + 2 * Impl::kMargin,
+          impl_->Of(font).metrics.height() + 2 * Impl::kMargin};
 }
 
-void QtTextPainter::DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,
-                                uint32_t color) {
+PixelRect QtTextPainter::DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,
+                                     uint32_t color) {
   QImage image = Wrap(surface);
   if (image.isNull()) {
-    return;
+    return {};
   }
   QPainter painter(&image);
   painter.setFont(impl_->Of(font).font);
   painter.setPen(ToQColor(color));
+  QRect drawn;
   painter.drawText(QRect(box.x, box.y, box.width, box.height),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, FromUtf8(text));
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, FromUtf8(text), &drawn);
+  // Glyphs may reach a little past the text's bounding rectangle.
+  drawn.adjust(-Impl::kMargin, -Impl::kMargin, Impl::kMargin, Impl::kMargin);
+  return {drawn.x(), drawn.y(), drawn.width(), drawn.height()};
 }
 
 int QtTextPainter::CellHeight(TextFont font) const { return impl_->Of(font).metrics.height(); }

@@ -20,10 +20,10 @@ class QtTextPainter final : public TextPainter {
 
   int DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text,
                uint32_t color) override;
-  void DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,
-                   uint32_t color) override;
-  int DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
-                 uint32_t color, uint32_t background) override;
+  PixelRect DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,
+                        uint32_t color) override;
+  PixelRect DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
+                       uint32_t color, uint32_t background) override;
 
   // Height of the character cell and average character width of a font, in pixels.
   [[nodiscard]] int CellHeight(TextFont font) const;

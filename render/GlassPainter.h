@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/Glass.h"
 #include "platform/Surface.h"
+#include "render/RowSet.h"
 
 class TextPainter;
 class WindowSurface;
@@ -16,12 +20,32 @@ class WindowSurface;
 
 // What MakeGlassPainter builds. It reads the glass's cells, CellSize and
 // statistics; every random draw of the drawing rules is taken here (three per
-// painted tile square).
+// painted tile square), whatever it composes.
+//
+// Each frame comes out as if it were composed in full, but only the rows that
+// can have changed are composed and sent. The painter holds the frame it
+// composed last: the cells and the status texts it was made from, and the
+// pending rows of the glass area, those that do not show that frame finished.
+// DrawField composes the pending rows and the rows that a changed cell covered
+// or covers, from the new cells; FinishFrame adds the status line's rows when a
+// text changes or another pending row meets them, draws grid and texts on the
+// pending rows and copies them to the window, which keeps only the pixels that
+// differ. Between DrawField (or RestoreFrame) and FinishFrame the pending rows
+// hold the bare field and all others the finished frame; after FinishFrame the
+// pending rows are those that tiles were copied to (the burst's flying cells).
+// A tile copied to a finished row reopens it first (the row gets its bare field
+// back). Anything else that changes the composition (tiles painted, a picture
+// loaded, the store grown, the keep surface restored when it holds something
+// else, a write from outside) forgets the held frame: every row is pending.
 class GlassPainter final : public GlassDrawing {
  public:
   // Red, green, blue = (sin phase + 1) x 100 truncated, for phases 0, 0.1 and 0.5.
   static constexpr uint32_t kBackground = 0x936D64;
   static constexpr int kStoreSide = 2048;  // keep and tile stores
+  // The rows the status texts can reach: a 35-pixel character cell at the top
+  // and the glyphs' overhang (the text painter draws each text with a margin
+  // of 8 pixels), rounded up.
+  static constexpr int kStatusRows = 48;
 
   // Builds the surfaces and loads the first background picture.
   GlassPainter(CGlass& glass, TextPainter& text);
@@ -36,25 +60,46 @@ class GlassPainter final : public GlassDrawing {
   void DrawRateText(int rate) override;
   void SetDestination(WindowSurface* destination) override;
 
-  // While held (by the view's paint), FinishFrame copies without presenting so
-  // that the paint presents its final picture once.
-  static void HoldPresents(bool hold);
+  // The picture of that name becomes the composition's store, if it can be read.
+  void LoadBackground(const std::string& name);
+  // Every row is pending: the next frame is composed and sent in full.
+  void ForgetFrame();
 
   [[nodiscard]] static int TileIndex(uint32_t color);
 
-  [[nodiscard]] Surface& Composition() { return composition_; }
+  [[nodiscard]] const Surface& Composition() const { return composition_; }
+  // For a write from outside; the held frame is forgotten.
+  [[nodiscard]] Surface& WritableComposition();
   [[nodiscard]] const Surface& Keep() const { return keep_; }
   [[nodiscard]] const Surface& Tiles() const { return tiles_; }
 
  private:
+  using StatusTexts = std::array<std::string, 4>;
+
   // Three draws, then a black square of side - 2 at a one-pixel inset.
   static void PaintTile(Surface& surface, int x, int y, uint32_t color, int side);
-  void DrawDecorFigure();
+  // The squares that the decorative figure's tiles fill, in drawing order.
+  [[nodiscard]] std::vector<PixelRect> DecorSquares() const;
+  // Background, held cells and decorative figure on these rows; no draws.
+  void ComposeField(const RowSet& rows);
+  void RestoreRows(const RowSet& rows);
+  // Finished rows among top to bottom - 1 get their bare field back and become pending.
+  void Reopen(int top, int bottom);
+  // Compares the glass's cells with the held ones, takes them over and adds
+  // the rows that changed ones covered or cover; true when any changed.
+  bool AddChangedCells(RowSet& rows);
+  void AddCellRows(RowSet& rows, int row, const GlassCell& cell) const;
   void DrawGridRow(int y);
-  void DrawStatusLine();
+  [[nodiscard]] StatusTexts FormatStatus() const;
+  void DrawStatusLine(const StatusTexts& texts);
+  // The pending rows, and whatever else the window lacks, to the destination.
+  void SendFrame();
+  // Sizes the row sets to the glass area; a new size or cell size forgets the frame.
+  void FitRows();
   // Grows the composition store to hold the glass area, keeping its pixels.
   void CoverGlassArea();
   [[nodiscard]] PixelRect GlassArea() const;
+  [[nodiscard]] int StatusRows() const;
 
   CGlass& glass_;
   TextPainter& text_;
@@ -62,4 +107,15 @@ class GlassPainter final : public GlassDrawing {
   Surface composition_;
   Surface keep_;
   Surface tiles_;
+
+  // The held frame.
+  std::vector<GlassCell> heldCells_;  // the glass's layout: row by row
+  StatusTexts heldTexts_;
+  int heldCellSize_ = 0;
+  bool held_ = false;           // heldCells_ are the cells of the finished rows
+  RowSet pending_;
+  RowSet blitted_;              // rows tiles were copied to since the field was composed or restored
+  bool finished_ = false;       // FinishFrame was the last frame step
+  bool keepHoldsField_ = false;  // the keep surface holds the bare field of the held cells
+  const WindowSurface* sentTo_ = nullptr;  // where the last frame went
 };

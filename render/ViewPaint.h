@@ -6,5 +6,5 @@ class WindowSurface;
 
 // The view's paint: the whole frame of DrawAll onto the window surface, then
 // "Pause..." over the glass while the game is paused. The surface is presented
-// once the frame is on it.
+// once both are on it (unless the caller holds its presents).
 void PaintGameView(CGlass& glass, WindowSurface& surface, bool paused, TextPainter& text);

@@ -37,12 +37,14 @@ HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
   Random::Seed(Random::kInitialState);
   if (options_.records) records_ = std::make_unique<CRecords>();
   figure_ = std::make_unique<CFigure>(MakeFirstFigure());
-  glass_ = std::make_unique<CGlass>(kColumns, kRows,
-                                    options_.drawing ? MakeGlassPainter(Text()) : GlassDrawingFactory{});
+  if (options_.window != nullptr) window_ = options_.window;
+  GlassDrawingFactory drawing;
+  if (options_.drawing) drawing = options_.makeDrawing ? options_.makeDrawing : MakeGlassPainter(Text());
+  glass_ = std::make_unique<CGlass>(kColumns, kRows, drawing);
   figure_->Color = FirstFigureColor();
   Random::Seed(options_.seed);
   game_ = std::make_unique<Game>(*glass_, *figure_, *this);
-  if (options_.drawing) window_.Pixels().Reallocate(kWindowWidth, kWindowHeight);
+  if (options_.drawing) window_->Resize(kWindowWidth, kWindowHeight);
   nextTimer1_ = static_cast<uint64_t>(options_.period);
   nextTimer2_ = kTimer2Period;
   Repaint(true);  // the view's window is created
@@ -78,12 +80,12 @@ TextPainter& HeadlessHost::Text() { return options_.text != nullptr ? *options_.
 void HeadlessHost::Repaint(bool erase) {
   ++paints_;
   Note(erase ? "repaint erase" : "repaint");
-  if (options_.drawing) PaintGameView(*glass_, window_, game_->State().Paused != 0, Text());
+  if (options_.drawing) PaintGameView(*glass_, *window_, game_->State().Paused != 0, Text());
 }
 
 WindowSurface* HeadlessHost::AcquireWindowSurface() {
   Note("acquire");
-  return &window_;
+  return window_;
 }
 
 void HeadlessHost::ReleaseWindowSurface(WindowSurface* /*surface*/) { Note("release"); }

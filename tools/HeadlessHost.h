@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/GameHost.h"
+#include "game/Glass.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
 
@@ -37,6 +38,8 @@ class HeadlessHost final : public GameHost {
     int levelNumber = 1;
     std::string name;           // what the record prompt answers (Windows-1251; 14 bytes are taken)
     bool drawing = true;        // a real glass painter; false: rules only
+    GlassDrawingFactory makeDrawing;  // another drawing side instead of the real painter (tests)
+    WindowSurface* window = nullptr;  // another window surface instead of the host's own (tests)
     TextPainter* text = nullptr;  // fonts for the frames; none draws no text
     bool records = true;        // build the records table ("records.dat" in the cwd)
     // Replaces the queue of key records (for a real channel in tests).
@@ -61,7 +64,7 @@ class HeadlessHost final : public GameHost {
   [[nodiscard]] int64_t Timer1Delivered() const { return timer1Delivered_; }
   [[nodiscard]] const std::string& Title() const { return title_; }
   [[nodiscard]] int Paints() const { return paints_; }
-  [[nodiscard]] const WindowSurface& Window() const { return window_; }
+  [[nodiscard]] const WindowSurface& Window() const { return *window_; }
   // Host calls in order: "repaint erase", "repaint" (no erasing), "acquire", "release",
   // "sound FILE", "sleep MS", "offer", "fit". Titles, clock reads and key reads are not logged.
   [[nodiscard]] const std::vector<std::string>& Log() const { return log_; }
@@ -96,7 +99,8 @@ class HeadlessHost final : public GameHost {
   std::unique_ptr<CFigure> figure_;
   std::unique_ptr<CGlass> glass_;
   std::unique_ptr<Game> game_;
-  WindowSurface window_;
+  WindowSurface ownWindow_;
+  WindowSurface* window_ = &ownWindow_;
   std::deque<RemoteKeyMessage> keys_;
   std::vector<std::string> log_;
   std::string title_ = "Untitled";

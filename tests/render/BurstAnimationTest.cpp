@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ class ClockHost final : public GameHost {
   void SetTitle(const std::string&) override {}
   void PlaySound(const char*) override {}
   void Sleep(int milliseconds) override {
+    if (onSleep) onSleep();
     sleeps.push_back(milliseconds);
     now_ += msPerSleep_ * static_cast<uint32_t>(milliseconds);
   }
@@ -38,6 +40,7 @@ class ClockHost final : public GameHost {
   int PlayerNumber() const override { return 0; }
 
   std::vector<int> sleeps;
+  std::function<void()> onSleep;
 
  private:
   uint32_t msPerSleep_;
@@ -288,11 +291,13 @@ TEST(BurstAnimation, NoParticlesShowNothingAndStillCollapse) {
   EXPECT_EQ(rig.drawing->log, (std::vector<std::string>{"field", "save", "restore", "collapse"}));
 }
 
-TEST(BurstAnimation, EveryFrameOfTheRealPainterReachesTheWindow) {
+TEST(BurstAnimation, EveryFrameOfTheRealPainterIsOnTheScreenBeforeTheAnimationSleeps) {
   ScopedWorkDir dir;
   NullTextPainter text;
   PaintedGlass painted(text);
   ClockHost host(2);
+  int framesOnScreen = 0;
+  host.onSleep = [&] { framesOnScreen += painted.window.ScreenShowsSurface() ? 1 : 0; };
   for (int x = 0; x < 80; ++x) painted.glass.SetCell(x, 49, {0x00FFFF, 0, 0});
   std::vector<unsigned char> marks(50, 0);
   marks[49] = 1;
@@ -301,7 +306,8 @@ TEST(BurstAnimation, EveryFrameOfTheRealPainterReachesTheWindow) {
   for (int x = 0; x < 80; ++x) painted.glass.SetCell(x, 49, {});
   burst.Run([] {});
   EXPECT_GT(burst.FramesShown(), 0);
-  EXPECT_EQ(painted.window.presents, burst.FramesShown() + 1) << "every frame and the rate text";
+  EXPECT_EQ(framesOnScreen, burst.FramesShown());
+  EXPECT_TRUE(painted.window.ScreenShowsSurface()) << "and the rate text after the last";
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(GlassPainterTest, EmptyFrameIsBackgroundGridAndDecorFigureOverTheGlassAre
       ASSERT_EQ(window.ColorAt(x, y), expected) << "at " << x << "," << y;
     }
   }
-  EXPECT_EQ(rig.window.presents, 1);
+  EXPECT_EQ(rig.window.shows, 1);
+  EXPECT_TRUE(rig.window.ScreenShowsSurface());
 }
 
 TEST_F(GlassPainterTest, OccupiedCellIsABlackTileShiftedByItsOffset) {
@@ -110,7 +111,7 @@ TEST_F(GlassPainterTest, TileIndexComesFromWhichColourBytesAreSet) {
 TEST_F(GlassPainterTest, EmptyColourBlitsNothing) {
   NullTextPainter text;
   PaintedGlass rig(text);
-  Surface& composition = rig.painter->Composition();
+  Surface& composition = rig.painter->WritableComposition();
   composition.Fill({0, 0, 800, 500}, kMark);
   rig.painter->BlitTile(10, 10, {0, 3, 0});
   EXPECT_EQ(composition.ColorAt(15, 15), kMark);
@@ -231,7 +232,8 @@ TEST_F(GlassPainterTest, PauseTextIsPaintedOnTheWindowOnlyWhilePaused) {
   for (const bool paused : {true, false, true}) {
     PaintedGlass rig(Fonts());
     PaintGameView(rig.glass, rig.window, paused, Fonts());
-    EXPECT_EQ(rig.window.presents, 1) << "one present per paint";
+    EXPECT_EQ(rig.window.shows, 1) << "one present per paint";
+    EXPECT_TRUE(rig.window.ScreenShowsSurface());
     const Ink ink = WhiteBelowStatusLine(rig.window.Pixels());
     EXPECT_EQ(WhiteBelowStatusLine(rig.painter->Composition()).count, 0) << "only the window gets it";
     if (!paused) {
@@ -247,7 +249,7 @@ TEST_F(GlassPainterTest, PauseTextIsPaintedOnTheWindowOnlyWhilePaused) {
 TEST_F(GlassPainterTest, SaveAndRestoreCopyTheGlassAreaOnly) {
   NullTextPainter text;
   PaintedGlass rig(text);
-  Surface& composition = rig.painter->Composition();
+  Surface& composition = rig.painter->WritableComposition();
   composition.Reallocate(1000, 700);  // as a large picture would leave it
   rig.glass.SetCell(5, 5, {0xFF, 0, 0});
   rig.glass.DrawField();
@@ -255,7 +257,7 @@ TEST_F(GlassPainterTest, SaveAndRestoreCopyTheGlassAreaOnly) {
   Surface saved(1000, 700);
   saved.CopyFrom(composition, {0, 0, 1000, 700}, 0, 0);
 
-  composition.Fill({0, 0, 1000, 700}, kMark);
+  rig.painter->WritableComposition().Fill({0, 0, 1000, 700}, kMark);
   rig.glass.RestoreFrame();
   for (int y = 0; y < 700; y += 3) {
     for (int x = 0; x < 1000; x += 3) {
@@ -295,7 +297,8 @@ TEST_F(GlassPainterTest, RateTextIsBlackOnTheWindowsOpaqueWhiteAndPresented) {
   EXPECT_EQ(call.color, kBlack);
   EXPECT_TRUE(call.opaque);
   EXPECT_EQ(call.background, kWhite);
-  EXPECT_EQ(rig.window.presents, 1);
+  EXPECT_EQ(rig.window.shows, 1);
+  EXPECT_TRUE(rig.window.ScreenShowsSurface());
 }
 
 }  // namespace

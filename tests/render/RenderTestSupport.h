@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,10 +36,33 @@ class ScopedWorkDir {
   TempDirectory dir_{"vordex-render"};
 };
 
-class CountingWindow final : public WindowSurface {
+// A window that keeps what it has been shown: each present puts the damaged
+// rectangles of the surface on its screen, and counts.
+class ScreenWindow final : public WindowSurface {
  public:
-  void Present() override { ++presents; }
-  int presents = 0;
+  // Every pixel of the surface is on the screen.
+  [[nodiscard]] bool ScreenShowsSurface() const {
+    const Surface& pixels = Pixels();
+    if (screen.Width() != pixels.Width() || screen.Height() != pixels.Height()) return false;
+    return pixels.Bits() == nullptr ||
+           std::memcmp(screen.Bits(), pixels.Bits(),
+                       static_cast<size_t>(pixels.Width()) * pixels.Height() * sizeof(uint32_t)) == 0;
+  }
+
+  Surface screen;
+  int shows = 0;
+  long long shownPixels = 0;
+
+ protected:
+  void Show(const Damage& damage) override {
+    ++shows;
+    shownPixels += damage.Area();
+    const Surface& pixels = Pixels();
+    if (screen.Width() != pixels.Width() || screen.Height() != pixels.Height()) {
+      screen.Reallocate(pixels.Width(), pixels.Height());
+    }
+    for (const PixelRect& rect : damage.Rects()) screen.CopyFrom(pixels, rect, rect.x, rect.y);
+  }
 };
 
 // Records the texts a frame asks for; every character is 10 pixels wide.
@@ -57,13 +81,14 @@ class RecordingText final : public TextPainter {
     calls.push_back({font, x, y, std::string(text), color, false, 0});
     return x + 10 * static_cast<int>(text.size());
   }
-  void DrawCentred(Surface&, TextFont font, PixelRect box, std::string_view text, uint32_t color) override {
+  PixelRect DrawCentred(Surface&, TextFont font, PixelRect box, std::string_view text, uint32_t color) override {
     calls.push_back({font, box.x, box.y, std::string(text), color, false, 0});
+    return box;
   }
-  int DrawOpaque(Surface&, TextFont font, int x, int y, std::string_view text, uint32_t color,
-                 uint32_t background) override {
+  PixelRect DrawOpaque(Surface&, TextFont font, int x, int y, std::string_view text, uint32_t color,
+                       uint32_t background) override {
     calls.push_back({font, x, y, std::string(text), color, true, background});
-    return x + 10 * static_cast<int>(text.size());
+    return {x, y, 10 * static_cast<int>(text.size()), 16};
   }
   std::vector<Call> calls;
 };
@@ -82,14 +107,19 @@ struct PaintedGlass {
     if (rebuild) {
       glass.RebuildTiles(25);
     }
-    window.Pixels().Reallocate(820, 520);
-    window.Pixels().Fill({0, 0, 820, 520}, kMark);
+    window.Resize(820, 520);
+    window.Overdraw([](Surface& pixels) {
+      pixels.Fill({0, 0, 820, 520}, kMark);
+      return PixelRect{0, 0, 820, 520};
+    });
+    window.Present();
+    window.shows = 0;
     glass.SetDestination(&window);
   }
 
   GlassPainter* painter = nullptr;
   CGlass glass;
-  CountingWindow window;
+  ScreenWindow window;
 };
 
 // The generator's state after n more draws.

@@ -19,6 +19,11 @@ struct Ink {
   int count = 0;
 };
 
+bool Within(const Ink& ink, PixelRect rect) {
+  return ink.left >= rect.x && ink.top >= rect.y && ink.right < rect.x + rect.width &&
+         ink.bottom < rect.y + rect.height;
+}
+
 Ink InkOn(const Surface& surface, uint32_t ground) {
   Ink ink;
   for (int y = 0; y < surface.Height(); ++y) {
@@ -74,8 +79,11 @@ TEST(QtTextPainter, MeasuresWithoutAStore) {
 TEST(QtTextPainter, OpaqueTextFillsItsCellWithTheGround) {
   QtTextPainter text;
   Surface surface(200, 40);
-  const int end = text.DrawOpaque(surface, TextFont::System, 20, 0, "FPS=250", 0x000000, kWhite);
+  const PixelRect drawn = text.DrawOpaque(surface, TextFont::System, 20, 0, "FPS=250", 0x000000, kWhite);
+  Surface none;
+  const int end = text.DrawText(none, TextFont::System, 20, 0, "FPS=250", 0x000000);
   const Ink ground = InkOn(surface, 0);
+  EXPECT_TRUE(Within(ground, drawn)) << "everything it drew is in the rectangle it returns";
   EXPECT_EQ(ground.left, 20);
   EXPECT_EQ(ground.top, 0);
   EXPECT_EQ(ground.right, end - 1);
@@ -90,9 +98,11 @@ TEST(QtTextPainter, OpaqueTextFillsItsCellWithTheGround) {
 TEST(QtTextPainter, CentredTextStandsInTheMiddleOfTheBoxAtItsTop) {
   QtTextPainter text;
   Surface surface(800, 500);
-  text.DrawCentred(surface, TextFont::Pause, {0, 100, 800, 400}, "Pause...", kWhite);
+  const PixelRect drawn = text.DrawCentred(surface, TextFont::Pause, {0, 100, 800, 400}, "Pause...", kWhite);
   const Ink ink = InkOn(surface, 0);
   ASSERT_GT(ink.count, 0);
+  EXPECT_TRUE(Within(ink, drawn)) << "everything it drew is in the rectangle it returns";
+  EXPECT_LT(drawn.width, 400) << "and that rectangle is the text's, not the box's";
   EXPECT_NEAR((ink.left + ink.right) / 2, 400, 4);
   EXPECT_GE(ink.top, 100);
   EXPECT_LT(ink.bottom, 160);
