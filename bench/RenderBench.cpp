@@ -1,7 +1,12 @@
-// Frame costs as ratios against a floor timed in the same loop: a memset of the
-// glass area, a memcpy of it, and one memcpy per tile row for every occupied
-// cell (or flying particle). Each iteration runs the floor and then the work,
-// so both see the same machine.
+// Frame costs as ratios against a floor timed in the same loop: the full-frame
+// floor, a memset of the glass area, a memcpy of it, and one memcpy per tile
+// row for every occupied cell (or flying particle). Each iteration runs the
+// floor and then the work, so both see the same machine.
+//
+// The painter composes and sends only what changed, so the cases are frames a
+// game really has: a frame composed in full (the painter made to forget the
+// frame it holds, as after a picture change), a figure that moved one pixel, a
+// status text that changed, the frame after a row clear, and burst frames.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,8 +14,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/Glass.h"
@@ -25,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 800;
 constexpr int kHeight = 500;
 constexpr int kCell = 10;
+constexpr int kColumns = 80;
+constexpr int kRows = 50;
+constexpr int kHalf = kColumns * kRows / 2;  // cells of a half-full glass
 
 QtTextPainter& Fonts() {
   static QtTextPainter text;
@@ -40,8 +52,8 @@ class Floor {
     std::memset(area_.data(), 0x64, area_.size() * sizeof(uint32_t));
     std::memcpy(copy_.data(), area_.data(), area_.size() * sizeof(uint32_t));
     for (int t = 0; t < tiles_; ++t) {
-      const size_t x = static_cast<size_t>(t % 80) * kCell;
-      const size_t y = static_cast<size_t>(t / 80 % 50) * kCell;
+      const size_t x = static_cast<size_t>(t % kColumns) * kCell;
+      const size_t y = static_cast<size_t>(t / kColumns % kRows) * kCell;
       for (size_t row = 0; row < kCell; ++row) {
         std::memcpy(area_.data() + (y + row) * kWidth + x, tile_.data() + row * 8 * kCell, kCell * sizeof(uint32_t));
       }
@@ -59,11 +71,25 @@ class Floor {
 };
 
 struct Rig {
-  Rig() : glass(80, 50, MakeGlassPainter(Fonts())) {
+  Rig()
+      : glass(kColumns, kRows, [this](CGlass& g) {
+          auto made = std::make_unique<GlassPainter>(g, Fonts());
+          painter = made.get();
+          return made;
+        }) {
     glass.RebuildTiles(10);
     window.Resize(kWidth, kHeight);
     glass.SetDestination(&window);
   }
+
+  // The lower rows occupied, colour by colour.
+  void Fill(int fromRow) {
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = fromRow; y < kRows; ++y) glass.SetCell(x, y, {static_cast<uint32_t>(0x010101 * (1 + (x + y) % 7)), 0, 0});
+    }
+  }
+
+  GlassPainter* painter = nullptr;
   CGlass glass;
   WindowSurface window;
 };
@@ -89,20 +115,24 @@ void RunAgainstFloor(benchmark::State& state, Floor& floor, const std::function<
   state.counters["ratio"] = Seconds(workTime) / Seconds(floorTime);
 }
 
-void BM_DrawAllFullGlass(benchmark::State& state) {
+void BM_FullFrameFullGlass(benchmark::State& state) {
   Rig rig;
-  for (int x = 0; x < 80; ++x) {
-    for (int y = 0; y < 50; ++y) rig.glass.SetCell(x, y, {static_cast<uint32_t>(0x010101 * (1 + (x + y) % 7)), 0, 0});
-  }
-  Floor floor(80 * 50);
-  RunAgainstFloor(state, floor, [&] { rig.glass.DrawAll(); });
+  rig.Fill(0);
+  Floor floor(kColumns * kRows);
+  RunAgainstFloor(state, floor, [&] {
+    rig.painter->ForgetFrame();
+    rig.glass.DrawAll();
+  });
 }
-BENCHMARK(BM_DrawAllFullGlass);
+BENCHMARK(BM_FullFrameFullGlass);
 
-void BM_DrawAllEmptyGlass(benchmark::State& state) {
+void BM_FullFrameEmptyGlass(benchmark::State& state) {
   Rig rig;
   Floor floor(0);
-  RunAgainstFloor(state, floor, [&] { rig.glass.DrawAll(); });
+  RunAgainstFloor(state, floor, [&] {
+    rig.painter->ForgetFrame();
+    rig.glass.DrawAll();
+  });
 
   // The share of the frame that the four status texts take, timed alone.
   Surface scratch(kWidth, kHeight);
@@ -118,22 +148,84 @@ void BM_DrawAllEmptyGlass(benchmark::State& state) {
   state.counters["text_us"] = textUs;
   state.counters["text_share"] = textUs / state.counters["work_us"].value;
 }
-BENCHMARK(BM_DrawAllEmptyGlass);
+BENCHMARK(BM_FullFrameEmptyGlass);
 
+// A T of four cells falls one pixel per frame over the lower half of the glass
+// full, as the tick moves it: its cells leave the glass, their offset grows,
+// and at the cell size they go one row down.
+void BM_FigureMovedOnePixelHalfFullGlass(benchmark::State& state) {
+  Rig rig;
+  rig.Fill(kRows / 2);
+  constexpr std::pair<int, int> kShape[] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}};
+  int step = 0;
+  auto place = [&](uint32_t color) {
+    const int row = 6 + step / kCell % 15;
+    for (auto [dx, dy] : kShape) rig.glass.SetCell(38 + dx, row + dy, {color, 0, color == 0 ? 0 : step % kCell});
+  };
+  place(0x00FF00);
+  rig.glass.DrawAll();
+  Floor floor(kHalf + 4);
+  RunAgainstFloor(state, floor, [&] {
+    place(0);
+    ++step;
+    place(0x00FF00);
+    rig.glass.DrawAll();
+  });
+}
+BENCHMARK(BM_FigureMovedOnePixelHalfFullGlass);
+
+void BM_StatusTextChangedHalfFullGlass(benchmark::State& state) {
+  Rig rig;
+  rig.Fill(kRows / 2);
+  rig.glass.DrawAll();
+  Floor floor(kHalf);
+  RunAgainstFloor(state, floor, [&] {
+    rig.glass.Score += 100;
+    rig.glass.DrawAll();
+  });
+}
+BENCHMARK(BM_StatusTextChangedHalfFullGlass);
+
+// The frame after a row clear: every row above the cleared one moved down. The
+// glass goes back and forth between the two states.
+void BM_FrameAfterARowClear(benchmark::State& state) {
+  Rig rig;
+  rig.Fill(kRows / 2);
+  for (int x = 0; x < kColumns; x += 2) rig.glass.SetCell(x, kRows / 2 - 1, {0x0000FF, 0, 0});
+  const std::span<std::byte> cells = rig.glass.CellBytes();
+  const std::vector<std::byte> before(cells.begin(), cells.end());
+  for (int y = kRows - 1; y >= 0; --y) {
+    for (int x = 0; x < kColumns; ++x) rig.glass.SetCell(x, y, rig.glass.GetCell(x, y - 1));
+  }
+  const std::vector<std::byte> after(cells.begin(), cells.end());
+  bool collapsed = true;
+  rig.glass.DrawAll();
+  Floor floor(kHalf);
+  RunAgainstFloor(state, floor, [&] {
+    collapsed = !collapsed;
+    std::copy((collapsed ? after : before).begin(), (collapsed ? after : before).end(), cells.begin());
+    rig.glass.DrawAll();
+  });
+}
+BENCHMARK(BM_FrameAfterARowClear);
+
+// Burst frames: 400 flying cells, each frame at new places, over a half-full glass.
 void BM_BurstFrame400Particles(benchmark::State& state) {
   Rig rig;
+  rig.Fill(kRows / 2 + 6);
   rig.glass.DrawField();
   rig.glass.SaveFrame();
-  std::vector<std::pair<int, int>> positions;
-  for (int i = 0; i < 400; ++i) {
-    positions.emplace_back((i * 37) % 790, (i * 53) % 510);  // some partly below the floor
-  }
+  int frame = 0;
   const GlassCell cell{0x00FF00, 0, 0};
   Floor floor(400);
   RunAgainstFloor(state, floor, [&] {
     rig.glass.RestoreFrame();
-    for (auto [x, y] : positions) rig.glass.BlitTile(x, y, cell);
+    for (int i = 0; i < 400; ++i) {
+      const int t = frame % 100;
+      rig.glass.BlitTile((i * 37 + 2 * t) % 790, (i * 53) % 200 + 250 - 3 * t + t * t / 20, cell);
+    }
     rig.glass.FinishFrame();
+    ++frame;
   });
 }
 BENCHMARK(BM_BurstFrame400Particles);

@@ -56,10 +56,12 @@ void Surface::Fill(PixelRect rect, uint32_t color) {
   if (!ClipTo(rect, width_, height_)) {
     return;
   }
-  const uint32_t pixel = ToPixel(color);
-  uint32_t* row = pixels_.get() + static_cast<size_t>(rect.y) * width_ + rect.x;
-  for (int i = 0; i < rect.height; ++i, row += width_) {
-    std::fill_n(row, rect.width, pixel);
+  // One row pixel by pixel, the others copied from it (memcpy is the faster store).
+  uint32_t* first = pixels_.get() + static_cast<size_t>(rect.y) * width_ + rect.x;
+  std::fill_n(first, rect.width, ToPixel(color));
+  const size_t rowBytes = static_cast<size_t>(rect.width) * sizeof(uint32_t);
+  for (uint32_t* row = first + width_; row < first + static_cast<size_t>(rect.height) * width_; row += width_) {
+    std::memcpy(row, first, rowBytes);
   }
 }
 

@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr int kChunk = 16;  // pixels
+constexpr size_t kChunkBytes = kChunk * sizeof(uint32_t);
+
 // rect within both stores; empty when nothing is left.
 [[nodiscard]] PixelRect ClipTo(PixelRect rect, const Surface& a, const Surface& b) {
   const int64_t left = std::max<int64_t>(rect.x, 0);
@@ -35,9 +38,14 @@ void WindowSurface::CopyChanged(const Surface& frame, PixelRect rect) {
     const uint32_t* in = frame.Bits() + static_cast<size_t>(y) * frame.Width() + rect.x;
     uint32_t* out = pixels_.Bits() + static_cast<size_t>(y) * pixels_.Width() + rect.x;
     if (std::memcmp(in, out, static_cast<size_t>(rect.width) * sizeof(uint32_t)) == 0) continue;
+    // Whole chunks by memcmp first, then pixel by pixel within the chunk that differs.
     int first = 0;
+    while (first + kChunk <= rect.width && std::memcmp(in + first, out + first, kChunkBytes) == 0) first += kChunk;
     while (in[first] == out[first]) ++first;
     int last = rect.width - 1;
+    while (last - kChunk >= first && std::memcmp(in + last - kChunk + 1, out + last - kChunk + 1, kChunkBytes) == 0) {
+      last -= kChunk;
+    }
     while (in[last] == out[last]) --last;
     std::memcpy(out + first, in + first, static_cast<size_t>(last - first + 1) * sizeof(uint32_t));
     damage_.Add({rect.x + first, y, last - first + 1, 1});

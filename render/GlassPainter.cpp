@@ -86,29 +86,29 @@ void GlassPainter::PaintTiles() {
 
 void GlassPainter::DrawField() {
   CoverGlassArea();
-  FitRows();
-  RowSet rows = pending_;
-  if (AddChangedCells(rows)) {
+  FitArea();
+  RowSpans area = pending_;
+  if (AddChangedCells(area)) {
     keepHoldsField_ = false;
   }
-  // The decorative figure takes its twelve draws whether or not its rows are composed.
+  // The decorative figure takes its twelve draws whether or not its squares are composed.
   for (size_t i = 0; i < DecorSquares().size(); ++i) {
     TakeTileDraws();
   }
-  ComposeField(rows);
-  pending_ = std::move(rows);
+  ComposeField(area.Rects());
+  pending_ = std::move(area);
   held_ = true;
   blitted_.Clear();
   finished_ = false;
 }
 
-bool GlassPainter::AddChangedCells(RowSet& rows) {
+bool GlassPainter::AddChangedCells(RowSpans& area) {
   const std::span<const std::byte> now = glass_.CellBytes();
   const size_t count = now.size() / sizeof(GlassCell);
   if (!held_ || heldCells_.size() != count) {
     heldCells_.resize(count);
     std::memcpy(heldCells_.data(), now.data(), count * sizeof(GlassCell));
-    rows.AddAll();
+    area.AddAll();
     return true;
   }
   const size_t columns = static_cast<size_t>(glass_.Columns);
@@ -124,8 +124,8 @@ bool GlassPainter::AddChangedCells(RowSet& rows) {
       GlassCell cell;
       std::memcpy(&cell, cells + column * sizeof(GlassCell), sizeof cell);
       if (!LooksAlike(held[column], cell)) {
-        AddCellRows(rows, row, held[column]);
-        AddCellRows(rows, row, cell);
+        AddCellSquare(area, static_cast<int>(column), row, held[column]);
+        AddCellSquare(area, static_cast<int>(column), row, cell);
         changed = true;
       }
       held[column] = cell;
@@ -136,11 +136,11 @@ bool GlassPainter::AddChangedCells(RowSet& rows) {
 
 // A cell is drawn at its row plus its offset, unless it lands wholly off the
 // store; a loaded offset may be anything.
-void GlassPainter::AddCellRows(RowSet& rows, int row, const GlassCell& cell) const {
+void GlassPainter::AddCellSquare(RowSpans& area, int column, int row, const GlassCell& cell) const {
   const int side = glass_.CellSize;
   const int64_t y = int64_t{row} * side + cell.OffsetY;
   if (cell.Color != 0 && y > -side && y < composition_.Height()) {
-    rows.Add(y, y + side);
+    area.Add({column * side, static_cast<int>(y), side, side});
   }
 }
 
@@ -163,88 +163,91 @@ std::vector<PixelRect> GlassPainter::DecorSquares() const {
   return squares;
 }
 
-void GlassPainter::ComposeField(const RowSet& rows) {
-  const std::vector<RowSet::Band> bands = rows.Bands();
-  if (bands.empty()) {
+void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) {
+  const std::vector<PixelRect> decor = DecorSquares();
+  for (const PixelRect& rect : rects) {
+    ComposeField(rect, decor);
+  }
+}
+
+// Within rect, in the full frame's order: the fill, the cells column by column
+// and top to bottom, the decorative figure's squares.
+void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& decor) {
+  composition_.Fill(rect, kBackground);
+  const int side = glass_.CellSize;
+  if (side <= 0) {
     return;
   }
-  const int width = glass_.PixelWidth();
-  for (const RowSet::Band& band : bands) {
-    composition_.Fill({0, band.top, width, band.bottom - band.top}, kBackground);
-  }
-  // Cells column by column, top to bottom, each cut to the bands it meets.
-  const int side = glass_.CellSize;
-  const int64_t top = bands.front().top;
-  const int64_t bottom = bands.back().bottom;
-  for (int column = 0; column < glass_.Columns; ++column) {
+  const int64_t top = rect.y;
+  const int64_t bottom = int64_t{rect.y} + rect.height;
+  const int left = rect.x;
+  const int right = rect.x + rect.width;
+  for (int column = std::max(left / side, 0); column < glass_.Columns && column * side < right; ++column) {
+    const int x = column * side;
+    const int from = std::max(x, left);
+    const int to = std::min(x + side, right);
     for (int row = 0; row < glass_.Rows; ++row) {
       const GlassCell& cell = heldCells_[static_cast<size_t>(row) * glass_.Columns + column];
       const int64_t y = int64_t{row} * side + cell.OffsetY;
       if (cell.Color == 0 || y <= -side || y >= composition_.Height() || y >= bottom || y + side <= top) {
         continue;
       }
-      const int tileX = TileIndex(cell.Color) * side;
-      for (const RowSet::Band& band : bands) {
-        const int64_t from = std::max<int64_t>(y, band.top);
-        const int64_t to = std::min<int64_t>(y + side, band.bottom);
-        if (from < to) {
-          composition_.CopyFrom(tiles_, {tileX, static_cast<int>(from - y), side, static_cast<int>(to - from)},
-                                column * side, static_cast<int>(from));
-        }
-      }
+      const int64_t y0 = std::max(y, top);
+      const int64_t y1 = std::min(y + side, bottom);
+      composition_.CopyFrom(tiles_,
+                            {TileIndex(cell.Color) * side + from - x, static_cast<int>(y0 - y), to - from,
+                             static_cast<int>(y1 - y0)},
+                            from, static_cast<int>(y0));
     }
   }
-  for (const PixelRect& square : DecorSquares()) {
-    for (const RowSet::Band& band : bands) {
-      const int from = std::max(square.y, band.top);
-      const int to = std::min(square.y + square.height, band.bottom);
-      if (from < to) {
-        composition_.Fill({square.x, from, square.width, to - from}, kBlack);
-      }
+  for (const PixelRect& square : decor) {
+    const int x0 = std::max(square.x, left);
+    const int x1 = std::min(square.x + square.width, right);
+    const int y0 = std::max(square.y, rect.y);
+    const int y1 = std::min(square.y + square.height, rect.y + rect.height);
+    if (x0 < x1 && y0 < y1) {
+      composition_.Fill({x0, y0, x1 - x0, y1 - y0}, kBlack);
     }
   }
 }
 
-void GlassPainter::RestoreRows(const RowSet& rows) {
-  const int width = glass_.PixelWidth();
-  for (const RowSet::Band& band : rows.Bands()) {
-    composition_.CopyFrom(keep_, {0, band.top, width, band.bottom - band.top}, 0, band.top);
+void GlassPainter::Restore(const std::vector<PixelRect>& rects) {
+  for (const PixelRect& rect : rects) {
+    composition_.CopyFrom(keep_, rect, rect.x, rect.y);
   }
 }
 
-void GlassPainter::Reopen(int top, int bottom) {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, pending_.Size());
-  if (top >= bottom || pending_.Holds(top, bottom)) {
+void GlassPainter::Reopen(PixelRect rect) {
+  if (pending_.Holds(rect)) {
+    return;  // the burst's flying cells, mostly
+  }
+  const std::vector<PixelRect> missing = pending_.Missing(rect);
+  if (missing.empty()) {
     return;
   }
-  RowSet rows;
-  rows.Reset(pending_.Size());
-  rows.Add(top, bottom);
-  rows = rows.Without(pending_);
   if (keepHoldsField_) {
-    RestoreRows(rows);
+    Restore(missing);
   } else {
-    ComposeField(rows);
+    ComposeField(missing);
   }
-  pending_.Add(rows);
+  pending_.Add(rect);
 }
 
 void GlassPainter::FinishFrame() {
   CoverGlassArea();
-  FitRows();
+  FitArea();
   const StatusTexts texts = FormatStatus();
   if (finished_) {
     // A second finish draws the texts over themselves, as a full frame would:
-    // what the rows show is no held frame any more.
+    // what the pixels show is no held frame any more.
     ForgetFrame();
-  } else if (texts != heldTexts_ || pending_.Meets(0, StatusRows())) {
-    Reopen(0, StatusRows());
+  } else if (texts != heldTexts_ || pending_.Meets(StatusLine())) {
+    Reopen(StatusLine());
   }
-  for (const RowSet::Band& band : pending_.Bands()) {
-    for (int y = band.top; y < band.bottom; ++y) DrawGridRow(y);
+  for (const PixelRect& rect : pending_.Rects()) {
+    DrawGrid(rect);
   }
-  if (pending_.Holds(0, StatusRows())) {
+  if (pending_.Holds(StatusLine())) {
     DrawStatusLine(texts);
   }
   heldTexts_ = texts;
@@ -264,37 +267,39 @@ void GlassPainter::SendFrame() {
     sentTo_ = nullptr;
     return;
   }
-  RowSet rows = pending_;
+  RowSpans area = pending_;
   if (destination_ != sentTo_) {
-    rows.AddAll();
+    area.AddAll();
   }
   const Damage overdrawn = destination_->TakeOverdrawn();
   for (const PixelRect& drawn : overdrawn.Rects()) {
-    rows.Add(drawn.y, int64_t{drawn.y} + drawn.height);
+    area.Add(drawn);
   }
-  const int width = glass_.PixelWidth();
-  for (const RowSet::Band& band : rows.Bands()) {
-    destination_->CopyChanged(composition_, {0, band.top, width, band.bottom - band.top});
+  for (const PixelRect& rect : area.Rects()) {
+    destination_->CopyChanged(composition_, rect);
   }
   sentTo_ = destination_;
 }
 
-void GlassPainter::DrawGridRow(int y) {
+void GlassPainter::DrawGrid(PixelRect rect) {
   // Lines from (x, 0) to (x, H) for x = 0, s, ... < W, and from (0, y) to
   // (W, y) for y = 0, s, ... < H: none along the right or bottom edge.
   const int side = glass_.CellSize;
-  const int width = glass_.PixelWidth();
-  if (side <= 0 || y >= composition_.Height() || width > composition_.Width()) {
-    return;
-  }
-  if (y % side == 0) {
-    composition_.Line(0, y, width, y);
+  if (side <= 0 || glass_.PixelWidth() > composition_.Width()) {
     return;
   }
   const uint32_t black = Surface::ToPixel(kBlack);
-  uint32_t* row = composition_.Bits() + static_cast<size_t>(y) * composition_.Width();
-  for (int x = 0; x < width; x += side) {
-    row[x] = black;
+  const int bottom = std::min(rect.y + rect.height, composition_.Height());
+  const int firstLine = (rect.x + side - 1) / side * side;
+  for (int y = rect.y; y < bottom; ++y) {
+    if (y % side == 0) {
+      composition_.Fill({rect.x, y, rect.width, 1}, kBlack);
+      continue;
+    }
+    uint32_t* row = composition_.Bits() + static_cast<size_t>(y) * composition_.Width();
+    for (int x = firstLine; x < rect.x + rect.width; x += side) {
+      row[x] = black;
+    }
   }
 }
 
@@ -321,9 +326,9 @@ void GlassPainter::DrawStatusLine(const StatusTexts& texts) {
 
 void GlassPainter::SaveFrame() {
   CoverGlassArea();
-  FitRows();
+  FitArea();
   if (!finished_) {
-    Reopen(0, pending_.Size());  // the keep surface gets the bare field everywhere
+    Reopen(GlassArea());  // the keep surface gets the bare field everywhere
   }
   keep_.CopyFrom(composition_, GlassArea(), 0, 0);
   keepHoldsField_ = !finished_ && held_ && blitted_.Empty();
@@ -331,10 +336,10 @@ void GlassPainter::SaveFrame() {
 
 void GlassPainter::RestoreFrame() {
   CoverGlassArea();
-  FitRows();
+  FitArea();
   if (keepHoldsField_) {
-    // The finished rows show the same field under their grid and texts.
-    RestoreRows(pending_);
+    // The finished pixels show the same field under their grid and texts.
+    Restore(pending_.Rects());
   } else {
     composition_.CopyFrom(keep_, GlassArea(), 0, 0);
     ForgetFrame();
@@ -348,12 +353,13 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
     return;
   }
   const int side = glass_.CellSize;
+  const PixelRect square{x, y, side, side};
   if (finished_) {
-    pending_.Add(y, int64_t{y} + side);
+    pending_.Add(square);
   } else {
-    Reopen(y, y + side);
+    Reopen(square);
   }
-  blitted_.Add(y, int64_t{y} + side);
+  blitted_.Add(square);
   composition_.CopyFrom(tiles_, {TileIndex(cell.Color) * side, 0, side, side}, x, y);
 }
 
@@ -392,12 +398,13 @@ Surface& GlassPainter::WritableComposition() {
   return composition_;
 }
 
-void GlassPainter::FitRows() {
-  if (pending_.Size() == glass_.PixelHeight() && heldCellSize_ == glass_.CellSize) {
+void GlassPainter::FitArea() {
+  if (pending_.Width() == glass_.PixelWidth() && pending_.Height() == glass_.PixelHeight() &&
+      heldCellSize_ == glass_.CellSize) {
     return;
   }
-  pending_.Reset(glass_.PixelHeight());
-  blitted_.Reset(glass_.PixelHeight());
+  pending_.Reset(glass_.PixelWidth(), glass_.PixelHeight());
+  blitted_.Reset(glass_.PixelWidth(), glass_.PixelHeight());
   heldCellSize_ = glass_.CellSize;
   ForgetFrame();
 }
@@ -406,7 +413,7 @@ PixelRect GlassPainter::GlassArea() const {
   return {0, 0, glass_.PixelWidth(), glass_.PixelHeight()};
 }
 
-int GlassPainter::StatusRows() const { return std::min(kStatusRows, pending_.Size()); }
+PixelRect GlassPainter::StatusLine() const { return {0, 0, glass_.PixelWidth(), kStatusRows}; }
 
 void GlassPainter::CoverGlassArea() {
   const int width = std::max(composition_.Width(), glass_.PixelWidth());

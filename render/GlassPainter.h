@@ -8,7 +8,7 @@
 
 #include "game/Glass.h"
 #include "platform/Surface.h"
-#include "render/RowSet.h"
+#include "render/RowSpans.h"
 
 class TextPainter;
 class WindowSurface;
@@ -22,27 +22,28 @@ class WindowSurface;
 // statistics; every random draw of the drawing rules is taken here (three per
 // painted tile square), whatever it composes.
 //
-// Each frame comes out as if it were composed in full, but only the rows that
-// can have changed are composed and sent. The painter holds the frame it
-// composed last: the cells and the status texts it was made from, and the
-// pending rows of the glass area, those that do not show that frame finished.
-// DrawField composes the pending rows and the rows that a changed cell covered
-// or covers, from the new cells; FinishFrame adds the status line's rows when a
-// text changes or another pending row meets them, draws grid and texts on the
-// pending rows and copies them to the window, which keeps only the pixels that
-// differ. Between DrawField (or RestoreFrame) and FinishFrame the pending rows
-// hold the bare field and all others the finished frame; after FinishFrame the
-// pending rows are those that tiles were copied to (the burst's flying cells).
-// A tile copied to a finished row reopens it first (the row gets its bare field
+// Each frame comes out as if it were composed in full, but only what can have
+// changed is composed and sent. The painter holds the frame it composed last:
+// the cells and the status texts it was made from, and the pending pixels of
+// the glass area, those that do not show that frame finished (a span of
+// columns per row, see RowSpans). DrawField composes the pending pixels and the
+// squares that a changed cell covered or covers, from the new cells;
+// FinishFrame adds the status line's rows when a text changes or another
+// pending pixel meets them, draws grid and texts there and copies the pending
+// pixels to the window, which keeps only those that differ. Between DrawField
+// (or RestoreFrame) and FinishFrame the pending pixels hold the bare field and
+// all others the finished frame; after FinishFrame the pending pixels are those
+// that tiles were copied to (the burst's flying cells). A tile copied onto the
+// finished frame reopens the pixels under it first (they get the bare field
 // back). Anything else that changes the composition (tiles painted, a picture
 // loaded, the store grown, the keep surface restored when it holds something
-// else, a write from outside) forgets the held frame: every row is pending.
+// else, a write from outside) forgets the held frame: every pixel is pending.
 class GlassPainter final : public GlassDrawing {
  public:
   // Red, green, blue = (sin phase + 1) x 100 truncated, for phases 0, 0.1 and 0.5.
   static constexpr uint32_t kBackground = 0x936D64;
   static constexpr int kStoreSide = 2048;  // keep and tile stores
-  // The rows the status texts can reach: a 35-pixel character cell at the top
+  // The rows the status texts can reach, across the glass: a 35-pixel character cell at the top
   // and the glyphs' overhang (the text painter draws each text with a margin
   // of 8 pixels), rounded up.
   static constexpr int kStatusRows = 48;
@@ -62,7 +63,7 @@ class GlassPainter final : public GlassDrawing {
 
   // The picture of that name becomes the composition's store, if it can be read.
   void LoadBackground(const std::string& name);
-  // Every row is pending: the next frame is composed and sent in full.
+  // Every pixel is pending: the next frame is composed and sent in full.
   void ForgetFrame();
 
   [[nodiscard]] static int TileIndex(uint32_t color);
@@ -80,26 +81,27 @@ class GlassPainter final : public GlassDrawing {
   static void PaintTile(Surface& surface, int x, int y, uint32_t color, int side);
   // The squares that the decorative figure's tiles fill, in drawing order.
   [[nodiscard]] std::vector<PixelRect> DecorSquares() const;
-  // Background, held cells and decorative figure on these rows; no draws.
-  void ComposeField(const RowSet& rows);
-  void RestoreRows(const RowSet& rows);
-  // Finished rows among top to bottom - 1 get their bare field back and become pending.
-  void Reopen(int top, int bottom);
+  // Background, held cells and decorative figure in these rectangles; no draws.
+  void ComposeField(const std::vector<PixelRect>& rects);
+  void ComposeField(PixelRect rect, const std::vector<PixelRect>& decor);
+  void Restore(const std::vector<PixelRect>& rects);
+  // The finished pixels of rect get their bare field back and become pending.
+  void Reopen(PixelRect rect);
   // Compares the glass's cells with the held ones, takes them over and adds
-  // the rows that changed ones covered or cover; true when any changed.
-  bool AddChangedCells(RowSet& rows);
-  void AddCellRows(RowSet& rows, int row, const GlassCell& cell) const;
-  void DrawGridRow(int y);
+  // the squares that changed ones covered or cover; true when any changed.
+  bool AddChangedCells(RowSpans& area);
+  void AddCellSquare(RowSpans& area, int column, int row, const GlassCell& cell) const;
+  void DrawGrid(PixelRect rect);
   [[nodiscard]] StatusTexts FormatStatus() const;
   void DrawStatusLine(const StatusTexts& texts);
-  // The pending rows, and whatever else the window lacks, to the destination.
+  // The pending pixels, and whatever else the window lacks, to the destination.
   void SendFrame();
-  // Sizes the row sets to the glass area; a new size or cell size forgets the frame.
-  void FitRows();
+  // Sizes the pixel sets to the glass area; a new size or cell size forgets the frame.
+  void FitArea();
   // Grows the composition store to hold the glass area, keeping its pixels.
   void CoverGlassArea();
   [[nodiscard]] PixelRect GlassArea() const;
-  [[nodiscard]] int StatusRows() const;
+  [[nodiscard]] PixelRect StatusLine() const;
 
   CGlass& glass_;
   TextPainter& text_;
@@ -112,9 +114,9 @@ class GlassPainter final : public GlassDrawing {
   std::vector<GlassCell> heldCells_;  // the glass's layout: row by row
   StatusTexts heldTexts_;
   int heldCellSize_ = 0;
-  bool held_ = false;           // heldCells_ are the cells of the finished rows
-  RowSet pending_;
-  RowSet blitted_;              // rows tiles were copied to since the field was composed or restored
+  bool held_ = false;           // heldCells_ are the cells of the finished pixels
+  RowSpans pending_;
+  RowSpans blitted_;            // where tiles went since the field was composed or restored
   bool finished_ = false;       // FinishFrame was the last frame step
   bool keepHoldsField_ = false;  // the keep surface holds the bare field of the held cells
   const WindowSurface* sentTo_ = nullptr;  // where the last frame went

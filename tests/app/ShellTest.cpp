@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "app/VordexMFCView.h"
 #include "game/Game.h"
 #include "game/Glass.h"
+#include "game/Random.h"
 #include "ModalCloser.h"
 
 namespace {
@@ -162,6 +164,56 @@ TEST_F(ShellTest, RightButtonRunsTheSettingsAndRetimesTimer1) {
   EXPECT_EQ(closer.Seen(), QStringList{QStringLiteral("Настройка игры")});
   EXPECT_EQ(View().Timer1Period(), TimerPeriodFor(View().Settings().LevelNumber));
   EXPECT_EQ(View().Timer1Period(), 37) << "the stored default level is 1";
+}
+
+// The regions of the paint events a widget gets.
+class PaintRecorder final : public QObject {
+ public:
+  explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) regions.append(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+  QList<QRegion> regions;
+};
+
+// The generator's state after the twelve draws of each frame composed.
+uint32_t StateAfterFrames(uint32_t state, int frames) {
+  for (int i = 0; i < 12 * frames; ++i) state = state * 214013u + 2531011u;
+  return state;
+}
+
+TEST_F(ShellTest, EachPaintComposesOneFrameAndATickShowsOnlyWhatChanged) {
+  // Fitted around the glass and running, as after the first ticks.
+  View().Glass().RebuildTiles(10);
+  QTest::mouseClick(&View(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == QSize(800, 500); }));
+  State().Paused = 0;
+  QApplication::processEvents();
+  PaintRecorder paints(View());
+
+  for (int tick = 1; tick <= 3; ++tick) {
+    paints.regions.clear();
+    const uint32_t before = Random::State();
+    View().GetGame().Tick(1);
+    EXPECT_EQ(Random::State(), StateAfterFrames(before, 1)) << "tick " << tick;
+    ASSERT_EQ(paints.regions.size(), 1) << "tick " << tick << ": the frame shown once";
+    const QRect shown = paints.regions.front().boundingRect();
+    EXPECT_GT(shown.width() * shown.height(), 0) << "tick " << tick;
+    EXPECT_LT(shown.width() * shown.height(), 800 * 500 / 100) << "tick " << tick << ": the falling figure's edges";
+  }
+
+  // The window uncovered again: a frame composed, and the whole window shown.
+  paints.regions.clear();
+  const uint32_t before = Random::State();
+  Frame().hide();
+  Frame().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.isEmpty(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(paints.regions.front(), QRegion(View().rect()));
+  EXPECT_EQ(Random::State(), StateAfterFrames(before, static_cast<int>(paints.regions.size())))
+      << "one frame for each paint the window system asks for";
 }
 
 TEST_F(ShellTest, PaintHandsTheDocumentTheViewsReferences) {

@@ -246,6 +246,49 @@ TEST_F(GlassPainterTest, PauseTextIsPaintedOnTheWindowOnlyWhilePaused) {
   }
 }
 
+// What a paint after the first sends to the window: only pixels that changed,
+// and all of them (the window's screen shows its surface). Tiles keep the
+// store's black in their frame, which differs from a filled black in the
+// unused top byte only; both count as changes.
+TEST_F(GlassPainterTest, APaintAfterTheFirstSendsOnlyThePixelsThatChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(CGlass&)> change;
+    bool paused;
+    PixelRect within;  // every pixel shown lies here
+    long long most;    // at most this many are shown
+  };
+  const std::vector<Case> cases{
+      {"nothing", [](CGlass&) {}, false, {}, 0},
+      {"a cell one pixel down", [](CGlass& g) { g.SetCell(30, 20, {0x00FF00, 0, 1}); }, false, {300, 200, 10, 11}, 20},
+      {"a cell emptied", [](CGlass& g) { g.SetCell(30, 20, {}); }, false, {300, 200, 10, 10}, 100},
+      {"the score", [](CGlass& g) { g.Score = 1234; }, false, {0, 0, 800, GlassPainter::kStatusRows}, 800 * 48},
+      // Its box from y 100, and the margin the text painter keeps for overhanging glyphs.
+      {"the pause text", [](CGlass&) {}, true, {0, 90, 800, 410}, 800 * 100},
+  };
+  for (const Case& c : cases) {
+    PaintedGlass rig(Fonts());
+    rig.glass.SetCell(30, 20, {0x00FF00, 0, 0});
+    PaintGameView(rig.glass, rig.window, false, Fonts());
+    rig.window.shows = 0;
+    rig.window.shownPixels = 0;
+    c.change(rig.glass);
+    PaintGameView(rig.glass, rig.window, c.paused, Fonts());
+    EXPECT_TRUE(rig.window.ScreenShowsSurface()) << c.name;
+    EXPECT_LE(rig.window.shownPixels, c.most) << c.name;
+    if (c.most == 0) {
+      EXPECT_EQ(rig.window.shows, 0) << c.name << ": nothing to show";
+      continue;
+    }
+    EXPECT_EQ(rig.window.shows, 1) << c.name;
+    EXPECT_GT(rig.window.shownPixels, 0) << c.name;
+    const PixelRect shown = rig.window.lastShown;
+    EXPECT_TRUE(shown.x >= c.within.x && shown.y >= c.within.y && shown.x + shown.width <= c.within.x + c.within.width &&
+                shown.y + shown.height <= c.within.y + c.within.height)
+        << c.name << ": shown " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+  }
+}
+
 TEST_F(GlassPainterTest, SaveAndRestoreCopyTheGlassAreaOnly) {
   NullTextPainter text;
   PaintedGlass rig(text);

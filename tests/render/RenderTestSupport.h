@@ -52,11 +52,13 @@ class ScreenWindow final : public WindowSurface {
   Surface screen;
   int shows = 0;
   long long shownPixels = 0;
+  PixelRect lastShown;  // the bounds of the last damage shown
 
  protected:
   void Show(const Damage& damage) override {
     ++shows;
     shownPixels += damage.Area();
+    lastShown = damage.Bounds();
     const Surface& pixels = Pixels();
     if (screen.Width() != pixels.Width() || screen.Height() != pixels.Height()) {
       screen.Reallocate(pixels.Width(), pixels.Height());
