@@ -244,14 +244,12 @@ void GlassPainter::FinishFrame() {
   } else if (texts != heldTexts_ || pending_.Meets(StatusLine())) {
     Reopen(StatusLine());
   }
-  for (const PixelRect& rect : pending_.Rects()) {
-    DrawGrid(rect);
-  }
   if (pending_.Holds(StatusLine())) {
+    DrawGrid(StatusLine());
     DrawStatusLine(texts);
   }
   heldTexts_ = texts;
-  SendFrame();
+  GridAndSend();
   if (held_) {
     pending_ = blitted_;
   }
@@ -262,21 +260,26 @@ void GlassPainter::FinishFrame() {
   }
 }
 
-void GlassPainter::SendFrame() {
-  if (destination_ == nullptr) {
-    sentTo_ = nullptr;
-    return;
-  }
+void GlassPainter::GridAndSend() {
   RowSpans area = pending_;
-  if (destination_ != sentTo_) {
+  if (destination_ != nullptr && destination_ != sentTo_) {
     area.AddAll();
   }
-  const Damage overdrawn = destination_->TakeOverdrawn();
-  for (const PixelRect& drawn : overdrawn.Rects()) {
-    area.Add(drawn);
+  if (destination_ != nullptr) {
+    const Damage overdrawn = destination_->TakeOverdrawn();
+    for (const PixelRect& drawn : overdrawn.Rects()) {
+      area.Add(drawn);
+    }
   }
   for (const PixelRect& rect : area.Rects()) {
-    destination_->CopyChanged(composition_, rect);
+    // Below the status line the grid may go over finished pixels again: it
+    // draws the same lines there. It is drawn just before the copy, while the
+    // rectangle is still in cache.
+    const int top = std::max(rect.y, kStatusRows);
+    DrawGrid({rect.x, top, rect.width, rect.y + rect.height - top});
+    if (destination_ != nullptr) {
+      destination_->CopyChanged(composition_, rect);
+    }
   }
   sentTo_ = destination_;
 }

@@ -94,8 +94,9 @@ class GlassPainter final : public GlassDrawing {
   void DrawGrid(PixelRect rect);
   [[nodiscard]] StatusTexts FormatStatus() const;
   void DrawStatusLine(const StatusTexts& texts);
-  // The pending pixels, and whatever else the window lacks, to the destination.
-  void SendFrame();
+  // Grid on the pending pixels below the status line, and those pixels and
+  // whatever else the window lacks to the destination.
+  void GridAndSend();
   // Sizes the pixel sets to the glass area; a new size or cell size forgets the frame.
   void FitArea();
   // Grows the composition store to hold the glass area, keeping its pixels.

@@ -213,11 +213,13 @@ TEST_F(GlassPainterTest, StatusLineIsWhiteTextInTheTopRowsOfTheGlass) {
   rig.glass.DrawAll();
   const Surface& window = rig.window.Pixels();
   int white = 0;
+  int whiteOnGridLines = 0;
   for (int y = 0; y < 500; ++y) {
     for (int x = 0; x < 800; ++x) {
       const uint32_t c = window.ColorAt(x, y);
       if (c == kWhite) {
         ++white;
+        whiteOnGridLines += x % 10 == 0 || y % 10 == 0 ? 1 : 0;
         EXPECT_LT(y, 35) << x;
         EXPECT_GE(x, 40) << y;
       } else if (y >= 35) {
@@ -226,6 +228,7 @@ TEST_F(GlassPainterTest, StatusLineIsWhiteTextInTheTopRowsOfTheGlass) {
     }
   }
   EXPECT_GT(white, 500);
+  EXPECT_GT(whiteOnGridLines, 20) << "the texts go over the grid";
 }
 
 TEST_F(GlassPainterTest, PauseTextIsPaintedOnTheWindowOnlyWhilePaused) {
