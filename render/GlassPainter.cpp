@@ -236,19 +236,19 @@ void GlassPainter::Reopen(PixelRect rect) {
 void GlassPainter::FinishFrame() {
   CoverGlassArea();
   FitArea();
-  const StatusTexts texts = FormatStatus();
+  const Status status = CurrentStatus();
   if (finished_) {
     // A second finish draws the texts over themselves, as a full frame would:
     // what the pixels show is no held frame any more.
     ForgetFrame();
-  } else if (texts != heldTexts_ || pending_.Meets(StatusLine())) {
+  } else if (status != heldStatus_ || pending_.Meets(StatusLine())) {
     Reopen(StatusLine());
   }
   if (pending_.Holds(StatusLine())) {
     DrawGrid(StatusLine());
-    DrawStatusLine(texts);
+    DrawStatusLine(status);
   }
-  heldTexts_ = texts;
+  heldStatus_ = status;
   GridAndSend();
   if (held_) {
     pending_ = blitted_;
@@ -306,23 +306,19 @@ void GlassPainter::DrawGrid(PixelRect rect) {
   }
 }
 
-GlassPainter::StatusTexts GlassPainter::FormatStatus() const {
-  const int seconds = WholeSeconds(glass_.PlayTime);
-  // Each buffer holds the longest text: every number at its full eleven characters.
-  char score[48];
-  char lines[48];
-  char level[48];
-  char time[48];
-  std::snprintf(score, sizeof score, "ОЧКИ %06i", glass_.Score);
-  std::snprintf(lines, sizeof lines, " ЛИНИЙ %03i", glass_.Lines);
-  std::snprintf(level, sizeof level, " УРОВЕНЬ %02i", glass_.Level);
-  std::snprintf(time, sizeof time, "ВРЕМЯ %02i:%02i", seconds / 60, seconds % 60);
-  return {score, lines, level, time};
+GlassPainter::Status GlassPainter::CurrentStatus() const {
+  return {glass_.Score, glass_.Lines, glass_.Level, WholeSeconds(glass_.PlayTime)};
 }
 
-void GlassPainter::DrawStatusLine(const StatusTexts& texts) {
+void GlassPainter::DrawStatusLine(const Status& status) {
+  // Each buffer holds the longest text: every number at its full eleven characters.
+  char texts[4][48];
+  std::snprintf(texts[0], sizeof texts[0], "ОЧКИ %06i", status.score);
+  std::snprintf(texts[1], sizeof texts[1], " ЛИНИЙ %03i", status.lines);
+  std::snprintf(texts[2], sizeof texts[2], " УРОВЕНЬ %02i", status.level);
+  std::snprintf(texts[3], sizeof texts[3], "ВРЕМЯ %02i:%02i", status.seconds / 60, status.seconds % 60);
   int x = kStatusLeft - kStatusGap;
-  for (const std::string& text : texts) {
+  for (const char* text : texts) {
     x = text_.DrawText(composition_, TextFont::Status, x + kStatusGap, 0, text, kWhite);
   }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,7 +74,14 @@ class GlassPainter final : public GlassDrawing {
   [[nodiscard]] const Surface& Tiles() const { return tiles_; }
 
  private:
-  using StatusTexts = std::array<std::string, 4>;
+  // The numbers the four status texts are formatted from.
+  struct Status {
+    int score = 0;
+    int lines = 0;
+    int level = 0;
+    int seconds = 0;  // whole seconds of PlayTime
+    friend bool operator==(const Status&, const Status&) = default;
+  };
 
   // Three draws, then a black square of side - 2 at a one-pixel inset.
   static void PaintTile(Surface& surface, int x, int y, uint32_t color, int side);
@@ -92,8 +98,8 @@ class GlassPainter final : public GlassDrawing {
   bool AddChangedCells(RowSpans& area);
   void AddCellSquare(RowSpans& area, int column, int row, const GlassCell& cell) const;
   void DrawGrid(PixelRect rect);
-  [[nodiscard]] StatusTexts FormatStatus() const;
-  void DrawStatusLine(const StatusTexts& texts);
+  [[nodiscard]] Status CurrentStatus() const;
+  void DrawStatusLine(const Status& status);
   // Grid on the pending pixels below the status line, and those pixels and
   // whatever else the window lacks to the destination.
   void GridAndSend();
@@ -113,7 +119,7 @@ class GlassPainter final : public GlassDrawing {
 
   // The held frame.
   std::vector<GlassCell> heldCells_;  // the glass's layout: row by row
-  StatusTexts heldTexts_;
+  Status heldStatus_;
   int heldCellSize_ = 0;
   bool held_ = false;           // heldCells_ are the cells of the finished pixels
   RowSpans pending_;
