@@ -14,7 +14,8 @@ as a player's machine pays for it:
   python3 bench/window/measure.py BUILD_DIR [SECONDS]
 
 Exit status 1 when a figure is out of its bounds. The environment passes to the
-game, so QT_XCB_NO_MITSHM and the like can be compared. The game writes its
+game: QT_XCB_NO_MITSHM=0 measures Qt's shared-memory transport instead of the
+game's default, the socket. The game writes its
 tick count and its bursts with VORDEX_TICK_LOG=FILE (see app/TickLog.h)."""
 
 import os
@@ -164,8 +165,10 @@ def main():
     harness.GAME = os.path.join(build, "app", "vordex")
     harness.SEND = os.path.join(build, "tools", "vordex-send")
     harness.SCREEN_W, harness.SCREEN_H = 1280, 1024
-    print(f"transport: {'without' if 'QT_XCB_NO_MITSHM' in os.environ else 'the default of the game, or'} "
-          f"MIT-SHM (QT_XCB_NO_MITSHM={os.environ.get('QT_XCB_NO_MITSHM', 'unset')})")
+    value = os.environ.get("QT_XCB_NO_MITSHM")
+    shared = value is not None and value in ("", "0")
+    print(f"X transport: {'shared memory' if shared else 'the socket'} "
+          f"(QT_XCB_NO_MITSHM {'unset' if value is None else repr(value)})")
     startup = measure_startup()
     burst = measure_burst()
 
