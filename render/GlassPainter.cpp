@@ -1,6 +1,7 @@
 #include "render/GlassPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -362,10 +363,8 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
   composition_.CopyFrom(tiles_, {TileIndex(cell.Color) * side, 0, side, side}, x, y);
 }
 
-void GlassPainter::NextBackground() { LoadBackground(BackgroundSearch::Shared().Advance()); }
-
-void GlassPainter::LoadBackground(const std::string& name) {
-  if (LoadPicture(composition_, name)) {
+void GlassPainter::NextBackground() {
+  if (LoadPicture(composition_, BackgroundSearch::Shared().Advance())) {
     ForgetFrame();
   }
   CoverGlassArea();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "game/Glass.h"
@@ -42,9 +41,9 @@ class GlassPainter final : public GlassDrawing {
   // Red, green, blue = (sin phase + 1) x 100 truncated, for phases 0, 0.1 and 0.5.
   static constexpr uint32_t kBackground = 0x936D64;
   static constexpr int kStoreSide = 2048;  // keep and tile stores
-  // The rows the status texts can reach, across the glass: a 35-pixel character cell at the top
-  // and the glyphs' overhang (the text painter draws each text with a margin
-  // of 8 pixels), rounded up.
+  // The rows the status texts can reach, across the glass: a 35-pixel
+  // character cell at the top and the glyphs' overhang (the text painter
+  // draws each text with a margin of 8 pixels), rounded up.
   static constexpr int kStatusRows = 48;
 
   // Builds the surfaces and loads the first background picture.
@@ -60,8 +59,6 @@ class GlassPainter final : public GlassDrawing {
   void DrawRateText(int rate) override;
   void SetDestination(WindowSurface* destination) override;
 
-  // The picture of that name becomes the composition's store, if it can be read.
-  void LoadBackground(const std::string& name);
   // Every pixel is pending: the next frame is composed and sent in full.
   void ForgetFrame();
 

@@ -124,6 +124,16 @@ struct PaintedGlass {
   ScreenWindow window;
 };
 
+// Rectangles as "{x,y,width,height} " each, for comparing lists of them.
+inline std::string RectsText(const std::vector<PixelRect>& rects) {
+  std::string text;
+  for (const PixelRect& r : rects) {
+    text += "{" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+            std::to_string(r.height) + "} ";
+  }
+  return text;
+}
+
 // The generator's state after n more draws.
 inline uint32_t StateAfter(uint32_t state, int draws) {
   for (int i = 0; i < draws; ++i) {

@@ -4,17 +4,9 @@
 #include <vector>
 
 #include "render/RowSpans.h"
+#include "tests/render/RenderTestSupport.h"
 
 namespace {
-
-std::string Text(const std::vector<PixelRect>& rects) {
-  std::string text;
-  for (const PixelRect& r : rects) {
-    text += "{" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-            std::to_string(r.height) + "} ";
-  }
-  return text;
-}
 
 // A 100 x 50 area holding the rectangle {20, 10, 30, 5}.
 RowSpans Holding() {
@@ -41,9 +33,9 @@ TEST(RowSpans, EachRowTakesTheHullOfItsSpanAndWhatIsAdded) {
   };
   for (const Case& c : cases) {
     RowSpans spans = Holding();
-    EXPECT_EQ(Text(spans.Missing(c.added)), c.missing) << c.name;
+    EXPECT_EQ(RectsText(spans.Missing(c.added)), c.missing) << c.name;
     spans.Add(c.added);
-    EXPECT_EQ(Text(spans.Rects()), c.rects) << c.name;
+    EXPECT_EQ(RectsText(spans.Rects()), c.rects) << c.name;
     EXPECT_TRUE(spans.Holds(c.added)) << c.name;
   }
 }
@@ -58,7 +50,7 @@ TEST(RowSpans, MeetsAndHoldsLookAtEveryRowOfTheRectangle) {
   EXPECT_TRUE(spans.Holds({0, 60, 10, 10})) << "nothing of it lies in the area";
   RowSpans all = Holding();
   all.AddAll();
-  EXPECT_EQ(Text(all.Rects()), "{0,0,100,50} ");
+  EXPECT_EQ(RectsText(all.Rects()), "{0,0,100,50} ");
   all.Clear();
   EXPECT_TRUE(all.Empty());
 }

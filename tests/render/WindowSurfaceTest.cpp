@@ -6,6 +6,7 @@
 
 #include "platform/Damage.h"
 #include "platform/WindowSurface.h"
+#include "tests/render/RenderTestSupport.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ constexpr uint32_t kInk = 0xFFFFFF;
 
 bool operator==(const PixelRect& a, const PixelRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-std::string Text(const std::vector<PixelRect>& rects) {
-  std::string text;
-  for (const PixelRect& r : rects) {
-    text += "{" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-            std::to_string(r.height) + "} ";
-  }
-  return text;
 }
 
 // Counts its shows and keeps the damage of the last; a present made while
@@ -77,7 +69,7 @@ TEST(WindowSurface, TakesOnlyThePixelsThatDifferAndCountsThemInBandsOfRows) {
     ShowGround(window, frame);
     for (const PixelRect& r : c.inked) frame.Fill(r, kInk);
     window.CopyChanged(frame, c.copied);
-    EXPECT_EQ(Text(window.Pending().Rects()), Text(c.damage)) << c.name;
+    EXPECT_EQ(RectsText(window.Pending().Rects()), RectsText(c.damage)) << c.name;
     for (int y = 0; y < 30; ++y) {
       for (int x = 0; x < 40; ++x) {
         const bool inside = x >= c.copied.x && y >= c.copied.y && x < c.copied.x + c.copied.width &&
@@ -92,8 +84,8 @@ TEST(WindowSurface, TakesOnlyThePixelsThatDifferAndCountsThemInBandsOfRows) {
 TEST(WindowSurface, ANewStoreAndTextsDrawnOverItAreChangesWithoutAComparison) {
   CountingWindow window;
   window.Resize(40, 30);
-  EXPECT_EQ(Text(window.Pending().Rects()), Text({{0, 0, 40, 30}})) << "a new store";
-  EXPECT_EQ(Text(window.TakeOverdrawn().Rects()), Text({{0, 0, 40, 30}})) << "and every frame row is copied anew";
+  EXPECT_EQ(RectsText(window.Pending().Rects()), RectsText({{0, 0, 40, 30}})) << "a new store";
+  EXPECT_EQ(RectsText(window.TakeOverdrawn().Rects()), RectsText({{0, 0, 40, 30}})) << "and every frame row is copied anew";
   window.Present();
 
   // Drawn over: counted as drawn, whatever the pixels were, and cut to the store.
@@ -101,8 +93,8 @@ TEST(WindowSurface, ANewStoreAndTextsDrawnOverItAreChangesWithoutAComparison) {
     pixels.Fill({35, 25, 5, 5}, 0);
     return PixelRect{35, 25, 20, 20};
   });
-  EXPECT_EQ(Text(window.Pending().Rects()), Text({{35, 25, 5, 5}}));
-  EXPECT_EQ(Text(window.TakeOverdrawn().Rects()), Text({{35, 25, 5, 5}}));
+  EXPECT_EQ(RectsText(window.Pending().Rects()), RectsText({{35, 25, 5, 5}}));
+  EXPECT_EQ(RectsText(window.TakeOverdrawn().Rects()), RectsText({{35, 25, 5, 5}}));
   EXPECT_TRUE(window.TakeOverdrawn().Empty()) << "taken once";
 }
 
@@ -130,7 +122,7 @@ TEST(WindowSurface, PresentShowsTheDamageOnceAndAHoldGathersIt) {
   EXPECT_EQ(window.shows, 1) << "the end of a hold shows nothing by itself";
   window.Present();
   EXPECT_EQ(window.shows, 2) << "one show for all, and none again from within it";
-  EXPECT_EQ(Text(window.shown), Text({{1, 1, 2, 2}, {20, 20, 2, 2}}));
+  EXPECT_EQ(RectsText(window.shown), RectsText({{1, 1, 2, 2}, {20, 20, 2, 2}}));
   EXPECT_TRUE(window.Pending().Empty());
 }
 
@@ -142,7 +134,7 @@ TEST(WindowSurface, WhatTheWindowShowedByItselfNeedsNoPresent) {
   frame.Fill({30, 20, 2, 2}, kInk);
   window.CopyChanged(frame, {0, 0, 40, 30});
   window.Shown({0, 0, 20, 30});
-  EXPECT_EQ(Text(window.Pending().Rects()), Text({{30, 20, 2, 2}}));
+  EXPECT_EQ(RectsText(window.Pending().Rects()), RectsText({{30, 20, 2, 2}}));
 }
 
 TEST(Damage, ScatteredRectanglesPastTheLimitGiveWayToTheirBounds) {
