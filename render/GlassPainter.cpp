@@ -354,11 +354,13 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
   }
   const int side = glass_.CellSize;
   const PixelRect square{x, y, side, side};
-  if (finished_) {
-    pending_.Add(square);
-  } else {
+  // The tile covers its square whole. Below the status line the pixels under
+  // it need not get their field back first: the finish draws the grid there
+  // again and nothing else. The status line's texts must not be drawn twice.
+  if (!finished_ && square.y < kStatusRows) {
     Reopen(square);
   }
+  pending_.Add(square);
   blitted_.Add(square);
   composition_.CopyFrom(tiles_, {TileIndex(cell.Color) * side, 0, side, side}, x, y);
 }

@@ -23,19 +23,21 @@ class WindowSurface;
 // Each frame comes out as if it were composed in full, but only what can have
 // changed is composed and sent. The painter holds the frame it composed last:
 // the cells and the status texts it was made from, and the pending pixels of
-// the glass area, those that do not show that frame finished (a span of
+// the glass area, those that may not show that frame finished (a span of
 // columns per row, see RowSpans). DrawField composes the pending pixels and the
 // squares that a changed cell covered or covers, from the new cells;
 // FinishFrame adds the status line's rows when a text changes or another
 // pending pixel meets them, draws grid and texts there and copies the pending
 // pixels to the window, which keeps only those that differ. Between DrawField
-// (or RestoreFrame) and FinishFrame the pending pixels hold the bare field and
-// all others the finished frame; after FinishFrame the pending pixels are those
-// that tiles were copied to (the burst's flying cells). A tile copied onto the
-// finished frame reopens the pixels under it first (they get the bare field
-// back). Anything else that changes the composition (tiles painted, a picture
-// loaded, the store grown, the keep surface restored when it holds something
-// else, a write from outside) forgets the held frame: every pixel is pending.
+// (or RestoreFrame) and FinishFrame the pending pixels hold the bare field, or
+// below the status line maybe the finished frame, which differs from it only by
+// the grid that the finish draws again; all others hold the finished frame.
+// After FinishFrame the pending pixels are those that tiles were copied to (the
+// burst's flying cells). A tile copied onto the status line reopens the pixels
+// under it first (they get the bare field back). Anything else that changes the
+// composition (tiles painted, a picture loaded, the store grown, the keep
+// surface restored when it holds something else, a write from outside)
+// forgets the held frame: every pixel is pending.
 class GlassPainter final : public GlassDrawing {
  public:
   // Red, green, blue = (sin phase + 1) x 100 truncated, for phases 0, 0.1 and 0.5.

@@ -240,6 +240,7 @@ const std::vector<Scenario>& Scenarios() {
                                                        {340, Up(VirtualKey::Down)}})},
       {"SixRowsBurstAtTheFirstLockAndTheLevelAndPictureChange", 400, Rows(44, 49),
        Keys({{2, Down(VirtualKey::Down)}}), 1, 1},
+      {"RowsHighUpBurstThroughTheStatusLine", 200, Rows(8, 13), Keys({{2, Down(VirtualKey::Down)}}), 0, 1},
       {"RowsClearedWithHolesLeft", 900, Rows(42, 49, 3),
        Keys({{2, Down(VirtualKey::Down)}, {200, Down(VirtualKey::Down)}, {500, Down(VirtualKey::Down)}}), 0, 1},
       {"ScoreThenAGameOverOnACrowdedGlass", 300, Crowded(), {}, 0, 1, 1},
@@ -310,7 +311,7 @@ TEST_P(FrameScenarioTest, EveryFrameIsTheFullFrame) {
 // Orders of calls that the rules never make give the frames of full composition
 // too. One letter per call: F DrawField, X FinishFrame, S SaveFrame, R
 // RestoreFrame, B a tile copied (to a new place each time, some in the status
-// line's rows), C a cell filled or emptied, T the tiles painted, W a write onto the
+// line's rows), b a tile in the status line's rows, C a cell filled or emptied, T the tiles painted, W a write onto the
 // composition, N no window to send to, O another window, A the first window again.
 TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
   ScopedWorkDir dir;
@@ -329,6 +330,7 @@ TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
       {"tiles on a finished frame", "FXBBFX"},
       {"a field between the burst's frames", "FSRBXCFBXRBXFX"},
       {"tiles painted and a write between frames", "FXTXFXWFXWX"},
+      {"tiles apart on the status line", "FXbbXFXbRbbXFX"},
       {"frames sent nowhere", "FXNCFXCFXAFX"},
       {"frames sent to another window", "FXOCFXAFXCFXOFX"},
   };
@@ -354,6 +356,7 @@ TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
         case 'S': glass.SaveFrame(); break;
         case 'R': glass.RestoreFrame(); break;
         case 'B': glass.BlitTile(37 * n % 790, 23 * n % 60 + (n % 2) * 300, {0x00FF00u, 0, 0}); break;
+        case 'b': glass.BlitTile(97 * n % 790, 5 + 7 * n % 30, {0x00FF00u, 0, 0}); break;
         case 'C': {
           const int x = 7 * n % 80;
           const int y = 11 * n % 50;
