@@ -82,10 +82,11 @@ struct Rig {
     glass.SetDestination(&window);
   }
 
-  // The lower rows occupied, colour by colour.
+  // The lower rows occupied, the seven tiles of the figures' colours in turn.
   void Fill(int fromRow) {
+    constexpr uint32_t kColors[] = {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
     for (int x = 0; x < kColumns; ++x) {
-      for (int y = fromRow; y < kRows; ++y) glass.SetCell(x, y, {static_cast<uint32_t>(0x010101 * (1 + (x + y) % 7)), 0, 0});
+      for (int y = fromRow; y < kRows; ++y) glass.SetCell(x, y, {kColors[(x + y) % 7], 0, 0});
     }
   }
 
