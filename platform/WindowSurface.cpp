@@ -38,12 +38,14 @@ void WindowSurface::CopyChanged(const Surface& frame, PixelRect rect) {
     const uint32_t* in = frame.Bits() + static_cast<size_t>(y) * frame.Width() + rect.x;
     uint32_t* out = pixels_.Bits() + static_cast<size_t>(y) * pixels_.Width() + rect.x;
     if (std::memcmp(in, out, static_cast<size_t>(rect.width) * sizeof(uint32_t)) == 0) continue;
-    // Whole chunks by memcmp first, then pixel by pixel within the chunk that differs.
+    // From each end whole chunks by memcmp, then pixel by pixel within the chunk that differs.
     int first = 0;
     while (first + kChunk <= rect.width && std::memcmp(in + first, out + first, kChunkBytes) == 0) first += kChunk;
     while (in[first] == out[first]) ++first;
     int last = rect.width - 1;
-    while (last - kChunk >= first && std::memcmp(in + last - kChunk + 1, out + last - kChunk + 1, kChunkBytes) == 0) {
+    while (last - kChunk >= first) {
+      const int start = last - kChunk + 1;
+      if (std::memcmp(in + start, out + start, kChunkBytes) != 0) break;
       last -= kChunk;
     }
     while (in[last] == out[last]) --last;

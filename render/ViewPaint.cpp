@@ -22,7 +22,8 @@ void PaintGameView(CGlass& glass, WindowSurface& surface, bool paused, TextPaint
     if (paused) {
       // On the window only: the next frame copied there replaces it.
       const PixelRect box{0, kPauseTop, glass.PixelWidth(), std::max(0, glass.PixelHeight() - kPauseTop)};
-      surface.Overdraw([&](Surface& pixels) { return text.DrawCentred(pixels, TextFont::Pause, box, "Pause...", kWhite); });
+      surface.Overdraw(
+          [&](Surface& pixels) { return text.DrawCentred(pixels, TextFont::Pause, box, "Pause...", kWhite); });
     }
   }
   surface.Present();

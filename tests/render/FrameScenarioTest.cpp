@@ -130,7 +130,9 @@ class CheckedDrawing final : public GlassDrawing {
     if (!failure.empty() || destination_ == nullptr) return;
     const std::string at = FirstDifference(destination_->Pixels(), scratch_.Pixels(), glass_.PixelWidth(),
                                            glass_.PixelHeight());
-    if (!at.empty()) failure = std::string("the ") + what + " after frame " + std::to_string(frames) + " differs at " + at;
+    if (!at.empty()) {
+      failure = std::string("the ") + what + " after frame " + std::to_string(frames) + " differs at " + at;
+    }
   }
 
   // After a frame, also what the composition holds for the frames to come.
@@ -311,8 +313,9 @@ TEST_P(FrameScenarioTest, EveryFrameIsTheFullFrame) {
 // Orders of calls that the rules never make give the frames of full composition
 // too. One letter per call: F DrawField, X FinishFrame, S SaveFrame, R
 // RestoreFrame, B a tile copied (to a new place each time, some in the status
-// line's rows), b a tile in the status line's rows, C a cell filled or emptied, T the tiles painted, W a write onto the
-// composition, N no window to send to, O another window, A the first window again.
+// line's rows), b a tile in the status line's rows, C a cell filled or emptied,
+// T the tiles painted, W a write onto the composition, N no window to send to,
+// O another window, A the first window again.
 TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
   ScopedWorkDir dir;
   struct Case {
