@@ -56,7 +56,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   CGlass* glass = document_ != nullptr ? document_->Glass() : nullptr;
   CRecords* records = document_ != nullptr ? document_->Records() : nullptr;
-  if (glass != nullptr && records != nullptr && !ConfirmClose(this, *glass, *records)) {
+  if (glass != nullptr && records != nullptr && !ConfirmClose(*glass, *records, view_->Prompts())) {
     event->ignore();
     return;
   }

@@ -45,7 +45,7 @@ uint32_t Milliseconds() {
 }  // namespace
 
 CVordexMFCView::CVordexMFCView(QWidget* frame)
-    : QWidget(frame), figure_(MakeFirstFigure()), surface_([this] { Present(); }) {
+    : QWidget(frame), figure_(MakeFirstFigure()), dialogs_(frame), surface_([this] { Present(); }) {
   glass_ = std::make_unique<CGlass>(kColumns, kRows, MakeGlassPainter(text_));
   figure_.Color = FirstFigureColor();
   Random::Seed(Milliseconds());
@@ -153,7 +153,7 @@ void CVordexMFCView::Sleep(int milliseconds) {
 
 uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 
-void CVordexMFCView::OfferRecord() { ::OfferRecord(*glass_, records_); }
+void CVordexMFCView::OfferRecord() { ::OfferRecord(*glass_, records_, dialogs_); }
 
 void CVordexMFCView::FitFrameToGlass() {
   QWidget* frame = window();

@@ -8,6 +8,7 @@
 #include "game/Figure.h"
 #include "game/GameHost.h"
 #include "platform/QtTextPainter.h"
+#include "records/DialogPrompts.h"
 #include "records/Records.h"
 #include "records/SettingsDlg.h"
 
@@ -38,6 +39,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   [[nodiscard]] CRecords& Records() { return records_; }
   [[nodiscard]] CSettingsDlg& Settings() { return settings_; }
   [[nodiscard]] int Timer1Period() const { return timer1Period_; }
+  // The record prompts: the name dialog and the close question.
+  [[nodiscard]] PlayerPrompts& Prompts() { return dialogs_; }
 
   // GameHost
   void Repaint(bool erase) override;
@@ -73,6 +76,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   CRecords records_;
   CFigure figure_;
   std::unique_ptr<Game> game_;
+  DialogPrompts dialogs_;
   ViewSurface surface_;
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<TickLog> tickLog_;

@@ -5,14 +5,16 @@
 
 #include "game/Glass.h"
 #include "platform/Surface.h"
+#include "render/PictureSource.h"
 
 class TextPainter;
 class WindowSurface;
 
 // The drawing side of the glass over our surfaces: the composition, keep and
 // tile surfaces, the tile strip, frames with their status line, and the
-// background picture. The text painter outlives every glass drawn with it.
-[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text);
+// background picture. The text painter and the pictures outlive every glass drawn with them.
+[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text,
+                                                   PictureSource& pictures = PictureSource::Shared());
 
 // What MakeGlassPainter builds. It reads the glass's cells, CellSize and
 // statistics; every random draw of the drawing rules is taken here (three per
@@ -24,7 +26,7 @@ class GlassPainter final : public GlassDrawing {
   static constexpr int kStoreSide = 2048;  // keep and tile stores
 
   // Builds the surfaces and loads the first background picture.
-  GlassPainter(CGlass& glass, TextPainter& text);
+  GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared());
 
   void PaintTiles() override;
   void DrawField() override;
@@ -58,6 +60,7 @@ class GlassPainter final : public GlassDrawing {
 
   CGlass& glass_;
   TextPainter& text_;
+  PictureSource& pictures_;
   WindowSurface* destination_ = nullptr;
   Surface composition_;
   Surface keep_;

@@ -1,7 +1,6 @@
 #include "tools/HeadlessHost.h"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 #include "game/Figure.h"
@@ -9,6 +8,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "records/RecordPrompts.h"
 #include "records/Records.h"
 #include "render/GlassPainter.h"
 #include "render/ViewPaint.h"
@@ -31,7 +31,7 @@ constexpr std::size_t kNameBoxLength = 14;
 
 // The view's construction in its order, from a clean process-wide state so that
 // every run from the same options is the same.
-HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
+HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)), name_(options_.name) {
   options_.period = std::max(options_.period, 1);
   ResetFigureTable();
   Random::Seed(Random::kInitialState);
@@ -101,15 +101,11 @@ void HeadlessHost::Sleep(int milliseconds) {
 
 uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
 
-// The name prompt answers at once with what its box would hold; whole seconds are
-// the playing time cut down.
+HeadlessHost::NameAnswer::NameAnswer(const std::string& name) : name_(name.substr(0, kNameBoxLength)) {}
+
 void HeadlessHost::OfferRecord() {
   Note("offer");
-  if (!records_) return;
-  if (static_cast<int64_t>(glass_->Score) <= static_cast<int64_t>(records_->LowestScore())) return;
-  const double seconds = std::clamp(glass_->PlayTime, 0.0, 2'147'483'647.0);
-  records_->AddRecord(static_cast<uint32_t>(glass_->Score), glass_->Lines, static_cast<int32_t>(seconds),
-                      std::string_view(options_.name).substr(0, kNameBoxLength));
+  if (records_) ::OfferRecord(*glass_, *records_, name_);
 }
 
 void HeadlessHost::FitFrameToGlass() {

@@ -11,6 +11,7 @@
 #include "game/GameHost.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
+#include "records/PlayerPrompts.h"
 
 class CFigure;
 class CGlass;
@@ -86,11 +87,24 @@ class HeadlessHost final : public GameHost {
   [[nodiscard]] int PlayerNumber() const override;
 
  private:
+  // The name prompt answers Options::name at once, cut to the 14 characters the
+  // name box takes; there is no frame to close.
+  class NameAnswer final : public PlayerPrompts {
+   public:
+    explicit NameAnswer(const std::string& name);
+    [[nodiscard]] std::string AskName() override { return name_; }
+    [[nodiscard]] bool AskLeave() override { return true; }
+
+   private:
+    std::string name_;
+  };
+
   void Note(std::string entry);
   [[nodiscard]] TextPainter& Text();
 
   Options options_;
   NullTextPainter nullText_;
+  NameAnswer name_;
   // Built in the view's order: records table, first figure, glass.
   std::unique_ptr<CRecords> records_;
   std::unique_ptr<CFigure> figure_;
