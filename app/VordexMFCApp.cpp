@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/VordexMFCDoc.h"
 #include "app/VordexMFCView.h"
+#include "replay/GameLayer.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QString RecentKey(int number) { return QStringLiteral("File%1").arg(number); }
 
 }  // namespace
 
-CVordexMFCApp::CVordexMFCApp() = default;
+CVordexMFCApp::CVordexMFCApp(GameLayer* layer) : layer_(layer) {}
 
 // The frame goes first, and with it the view, which writes the records table.
 CVordexMFCApp::~CVordexMFCApp() { frame_.reset(); }
@@ -45,7 +46,7 @@ bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
   LoadStdProfileSettings();
   document_ = std::make_unique<CVordexMFCDoc>();
   frame_ = std::make_unique<CMainFrame>();
-  frame_->Create(*document_);
+  frame_->Create(*document_, layer_);
   InstallAccelerators();
   if (arguments.isEmpty()) {
     OnFileNew();
@@ -103,11 +104,13 @@ void CVordexMFCApp::OnAppAbout() {
 }
 
 void CVordexMFCApp::OnFileNew() {
+  frame_->View()->Layer().Command("new");
   document_->OnNewDocument();
   frame_->View()->OnInitialUpdate();
 }
 
 void CVordexMFCApp::OnFileOpen() {
+  frame_->View()->Layer().Command("open");
   const QString path = QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(),
                                                     QString::fromLatin1(kFileFilter));
   if (path.isEmpty()) return;
@@ -131,6 +134,7 @@ void CVordexMFCApp::ReportOpenFailure(const QString& path) const {
 // otherwise it asks for a name like Save As, whose dialog asks before it
 // replaces a file.
 void CVordexMFCApp::OnFileSave() {
+  frame_->View()->Layer().Command("save");
   const QString path = document_->PathName();
   const QFileInfo file(path);
   if (path.isEmpty() || (file.exists() && file.size() > 0)) {
@@ -141,6 +145,7 @@ void CVordexMFCApp::OnFileSave() {
 }
 
 void CVordexMFCApp::OnFileSaveAs() {
+  frame_->View()->Layer().Command("save-as");
   const QString suggested = document_->PathName().isEmpty() ? document_->Title() : document_->PathName();
   const QString path = QFileDialog::getSaveFileName(frame_.get(), QStringLiteral("Save As"), suggested,
                                                     QString::fromLatin1(kFileFilter));

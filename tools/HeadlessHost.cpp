@@ -11,7 +11,9 @@
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
 #include "render/GlassPainter.h"
+#include "render/PictureSource.h"
 #include "render/ViewPaint.h"
+#include "replay/GameLayer.h"
 
 namespace {
 
@@ -31,25 +33,37 @@ constexpr std::size_t kNameBoxLength = 14;
 
 // The view's construction in its order, from a clean process-wide state so that
 // every run from the same options is the same.
-HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)), name_(options_.name) {
+HeadlessHost::HeadlessHost(Options options)
+    : options_(std::move(options)),
+      layer_(options_.layer != nullptr ? *options_.layer : GameLayer::PassThrough()),
+      name_(options_.name),
+      window_(options_.presented) {
   options_.period = std::max(options_.period, 1);
+  PictureSource& pictures = layer_.WrapPictures(PictureSource::Shared());
+  prompts_ = &layer_.WrapPrompts(name_);
   ResetFigureTable();
   Random::Seed(Random::kInitialState);
   if (options_.records) records_ = std::make_unique<CRecords>();
   figure_ = std::make_unique<CFigure>(MakeFirstFigure());
   glass_ = std::make_unique<CGlass>(kColumns, kRows,
-                                    options_.drawing ? MakeGlassPainter(Text()) : GlassDrawingFactory{});
+                                    options_.drawing ? MakeGlassPainter(Text(), pictures) : GlassDrawingFactory{});
   figure_->Color = FirstFigureColor();
   Random::Seed(options_.seed);
-  game_ = std::make_unique<Game>(*glass_, *figure_, *this);
+  layer_.Seeded(options_.seed);
+  game_ = std::make_unique<Game>(*glass_, *figure_, layer_.WrapHost(*this));
+  input_ = &layer_.WrapInput(*game_);
   if (options_.drawing) window_.Pixels().Reallocate(kWindowWidth, kWindowHeight);
   nextTimer1_ = static_cast<uint64_t>(options_.period);
   nextTimer2_ = kTimer2Period;
-  Repaint(true);  // the view's window is created
-  Repaint(true);  // the application shows the frame
+  // The view's window is created, then the application shows the frame: a paint each.
+  layer_.Started({options_.allLevel, options_.levelNumber, options_.period, options_.clientHeight, PlayerNumber()});
+  for (int i = 0; i < 2; ++i) {
+    Note("repaint erase");
+    Paint();
+  }
 }
 
-HeadlessHost::~HeadlessHost() = default;
+HeadlessHost::~HeadlessHost() { layer_.Ended(*game_, *glass_); }
 
 void HeadlessHost::RunUntilTimer1(int64_t count) {
   while (timer1Delivered_ < count) DeliverNextTimer();
@@ -63,7 +77,7 @@ int HeadlessHost::DeliverNextTimer() {
   now_ = std::max(now_, next);
   next = NextExpiryAfter(now_, id == 1 ? static_cast<uint64_t>(options_.period) : kTimer2Period);
   if (id == 1) ++timer1Delivered_;
-  game_->Tick(id);
+  input_->Tick(id);
   return id;
 }
 
@@ -76,9 +90,20 @@ void HeadlessHost::Note(std::string entry) {
 TextPainter& HeadlessHost::Text() { return options_.text != nullptr ? *options_.text : nullText_; }
 
 void HeadlessHost::Repaint(bool erase) {
-  ++paints_;
   Note(erase ? "repaint erase" : "repaint");
-  if (options_.drawing) PaintGameView(*glass_, window_, game_->State().Paused != 0, Text());
+  Paint();
+}
+
+void HeadlessHost::Paint() {
+  const auto paint = [this] {
+    ++paints_;
+    if (options_.drawing) PaintGameView(*glass_, window_, game_->State().Paused != 0, Text());
+  };
+  layer_.Paint(paint);
+}
+
+void HeadlessHost::PresentingSurface::Present() {
+  if (presented_) presented_(Pixels());
 }
 
 WindowSurface* HeadlessHost::AcquireWindowSurface() {
@@ -105,7 +130,7 @@ HeadlessHost::NameAnswer::NameAnswer(const std::string& name) : name_(name.subst
 
 void HeadlessHost::OfferRecord() {
   Note("offer");
-  if (records_) ::OfferRecord(*glass_, *records_, name_);
+  if (records_) ::OfferRecord(*glass_, *records_, *prompts_);
 }
 
 void HeadlessHost::FitFrameToGlass() {

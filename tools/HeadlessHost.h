@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameHost.h"
@@ -17,6 +18,8 @@ class CFigure;
 class CGlass;
 class CRecords;
 class Game;
+class GameInput;
+class GameLayer;
 class TextPainter;
 
 // The game without a window: the view's construction in its order, a virtual
@@ -43,6 +46,11 @@ class HeadlessHost final : public GameHost {
     // Replaces the queue of key records (for a real channel in tests).
     std::function<std::optional<RemoteKeyMessage>()> keySource;
     bool log = true;            // keep the host-call log (off for long runs)
+    // What passes between the host and its game goes through it (a journal
+    // recorder or replayer); it outlives the host.
+    GameLayer* layer = nullptr;
+    // Called at every present of the window surface: each frame the window shows.
+    std::function<void(const Surface&)> presented;
   };
 
   explicit HeadlessHost(Options options);
@@ -56,6 +64,8 @@ class HeadlessHost final : public GameHost {
   void QueueKeyRecord(const RemoteKeyMessage& record);
 
   [[nodiscard]] Game& GetGame() { return *game_; }
+  // The record prompts as the game reaches them (through the layer, when there is one).
+  [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
   [[nodiscard]] CGlass& Glass() { return *glass_; }
   [[nodiscard]] CFigure& Figure() { return *figure_; }
   [[nodiscard]] CRecords* Records() { return records_.get(); }
@@ -99,18 +109,32 @@ class HeadlessHost final : public GameHost {
     std::string name_;
   };
 
+  class PresentingSurface final : public WindowSurface {
+   public:
+    explicit PresentingSurface(std::function<void(const Surface&)> presented) : presented_(std::move(presented)) {}
+    void Present() override;
+
+   private:
+    std::function<void(const Surface&)> presented_;
+  };
+
   void Note(std::string entry);
+  // The view's whole paint, through the layer.
+  void Paint();
   [[nodiscard]] TextPainter& Text();
 
   Options options_;
+  GameLayer& layer_;
   NullTextPainter nullText_;
   NameAnswer name_;
+  PlayerPrompts* prompts_ = &name_;
   // Built in the view's order: records table, first figure, glass.
   std::unique_ptr<CRecords> records_;
   std::unique_ptr<CFigure> figure_;
   std::unique_ptr<CGlass> glass_;
   std::unique_ptr<Game> game_;
-  WindowSurface window_;
+  GameInput* input_ = nullptr;  // the game, or the layer over it
+  PresentingSurface window_;
   std::deque<RemoteKeyMessage> keys_;
   std::vector<std::string> log_;
   std::string title_ = "Untitled";
