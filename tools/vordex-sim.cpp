@@ -26,7 +26,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage1251.h"
 #include "platform/QtTextPainter.h"
+#include "replay/GameRecorder.h"
+#include "tools/FrameFiles.h"
 #include "tools/HeadlessHost.h"
+#include "tools/JournalReplay.h"
 #include "tools/ParseNumber.h"
 
 namespace {
@@ -51,12 +54,19 @@ Options
   --client-h N      the view's client height before the first window fit (default 1000)
   --out FILE        write the final cells in the save1.vdx format
   --png FILE        write the last frame presented on the window as PNG
+  --frames DIR      write the frames presented on the window as DIR/frame-000001.png, ...
+  --every N         with --frames, only every Nth frame (default 1)
   --no-text         draw the frames without fonts
+  --record FILE     write a journal of the run (see docs/replay.md)
+  --replay FILE     run the game of a journal instead, in --dir or else in a fresh
+                    temporary directory; the options of the run come from the journal
+  --until N         with --replay, stop after N timer-1 messages
   --help            this text
 
 Numbers are decimal or hexadecimal with 0x. FILE names are taken relative to
 the directory vordex-sim was started in. Exit status: 0 done, 1 an output file
-could not be written, 2 bad arguments.
+could not be written, 2 bad arguments or a journal that cannot be read, 3 a
+replay out of step with its journal.
 )";
 
 struct UsageError {
@@ -75,6 +85,11 @@ struct SimOptions {
   std::string dir;
   std::string outFile;
   std::string pngFile;
+  std::string framesDir;
+  int every = 1;
+  std::string recordFile;
+  std::string replayFile;
+  std::optional<int64_t> until;
   bool text = true;
 };
 
@@ -129,10 +144,22 @@ constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
       o.outFile = FromStartDirectory(std::string(value));
     } else if (option == "--png") {
       o.pngFile = FromStartDirectory(std::string(value));
+    } else if (option == "--frames") {
+      o.framesDir = FromStartDirectory(std::string(value));
+    } else if (option == "--every") {
+      o.every = static_cast<int>(NumberIn(option, value, 1, 1'000'000));
+    } else if (option == "--record") {
+      o.recordFile = FromStartDirectory(std::string(value));
+    } else if (option == "--replay") {
+      o.replayFile = FromStartDirectory(std::string(value));
+    } else if (option == "--until") {
+      o.until = NumberIn(option, value, 0, 1'000'000'000);
     } else {
       throw UsageError{"unknown option '" + std::string(option) + "'"};
     }
   }
+  if (!o.recordFile.empty() && !o.replayFile.empty()) throw UsageError{"--record and --replay do not go together"};
+  if (o.until && o.replayFile.empty()) throw UsageError{"--until goes with --replay"};
   return o;
 }
 
@@ -187,16 +214,18 @@ void Run(HeadlessHost& host, const std::vector<KeyEvent>& keys, int64_t ticks) {
   }
 }
 
-void PrintResult(HeadlessHost& host) {
+// A replay adds whether it stayed in step with its journal.
+void PrintResult(HeadlessHost& host, std::optional<bool> inStep = std::nullopt) {
   const GameState& state = host.GetGame().State();
   const CGlass& glass = host.Glass();
   const CFigure& figure = host.Figure();
   std::printf(
       "{\"TickCount\": %d, \"Score\": %d, \"Lines\": %d, \"Level\": %d, \"PlayTime\": %.3f, "
       "\"FigureX\": %d, \"FigureY\": %d, \"Width\": %d, \"Color\": %u, \"Style\": %d, \"SubStep\": %d, "
-      "\"GamesOver\": %d, \"RandState\": %u}\n",
+      "\"GamesOver\": %d, \"RandState\": %u%s}\n",
       state.TickCount, glass.Score, glass.Lines, glass.Level, glass.PlayTime, state.FigureX, state.FigureY,
-      figure.Width, figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State());
+      figure.Width, figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State(),
+      !inStep ? "" : *inStep ? ", \"InStep\": true" : ", \"InStep\": false");
 }
 
 [[nodiscard]] bool WriteOutputs(HeadlessHost& host, const SimOptions& options) {
@@ -205,16 +234,24 @@ void PrintResult(HeadlessHost& host) {
     std::cerr << "vordex-sim: cannot write '" << options.outFile << "'\n";
     ok = false;
   }
-  if (!options.pngFile.empty()) {
-    Surface& pixels = const_cast<Surface&>(host.Window().Pixels());
-    const QImage frame(reinterpret_cast<uchar*>(pixels.Bits()), pixels.Width(), pixels.Height(),
-                       static_cast<qsizetype>(pixels.Width()) * 4, QImage::Format_RGB32);
-    if (frame.isNull() || !frame.save(QString::fromStdString(options.pngFile), "PNG")) {
-      std::cerr << "vordex-sim: cannot write '" << options.pngFile << "'\n";
-      ok = false;
-    }
+  if (!options.pngFile.empty() && !SavePng(host.Window().Pixels(), options.pngFile)) {
+    std::cerr << "vordex-sim: cannot write '" << options.pngFile << "'\n";
+    ok = false;
   }
   return ok;
+}
+
+int Replay(const SimOptions& options, const std::optional<FrameFiles>& frames) {
+  try {
+    JournalReplay replay(options.replayFile, options.dir.empty(), options.host);
+    const bool inStep = replay.Run(options.until);
+    PrintResult(replay.Host(), inStep);
+    if (!WriteOutputs(replay.Host(), options) || (frames && frames->Failed())) return 1;
+    return inStep ? 0 : 3;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "vordex-sim: " << options.replayFile << ": " << error.what() << "\n";
+    return 2;
+  }
 }
 
 int Simulate(int argc, char** argv) {
@@ -231,15 +268,30 @@ int Simulate(int argc, char** argv) {
   int qtArgc = 1;
   QGuiApplication application(qtArgc, argv);
   std::unique_ptr<QtTextPainter> text;
-  if (options.text) {
+  // Text takes no random numbers: without a picture to write, fonts change nothing.
+  if (options.text && (!options.pngFile.empty() || !options.framesDir.empty())) {
     text = std::make_unique<QtTextPainter>();
     options.host.text = text.get();
   }
+  std::optional<FrameFiles> frames;
+  if (!options.framesDir.empty()) {
+    frames.emplace(options.framesDir, options.every);
+    options.host.presented = [&frames](const Surface& pixels) { frames->Present(pixels); };
+  }
   options.host.log = false;
+  if (!options.replayFile.empty()) return Replay(options, frames);
+
+  std::unique_ptr<GameRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    std::string error;
+    recorder = GameRecorder::Create(options.recordFile, error);
+    if (!recorder) throw UsageError{"cannot write the journal '" + options.recordFile + "': " + error};
+    options.host.layer = recorder.get();
+  }
   HeadlessHost host(options.host);
   Run(host, keys, options.ticks);
   PrintResult(host);
-  return WriteOutputs(host, options) ? 0 : 1;
+  return WriteOutputs(host, options) && !(frames && frames->Failed()) ? 0 : 1;
 }
 
 }  // namespace
