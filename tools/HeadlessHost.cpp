@@ -12,6 +12,7 @@
 #include "records/Records.h"
 #include "render/GlassPainter.h"
 #include "render/PictureSource.h"
+#include "render/PixelFreePainter.h"
 #include "render/ViewPaint.h"
 #include "replay/GameLayer.h"
 
@@ -45,14 +46,15 @@ HeadlessHost::HeadlessHost(Options options)
   Random::Seed(Random::kInitialState);
   if (options_.records) records_ = std::make_unique<CRecords>();
   figure_ = std::make_unique<CFigure>(MakeFirstFigure());
-  glass_ = std::make_unique<CGlass>(kColumns, kRows,
-                                    options_.drawing ? MakeGlassPainter(Text(), pictures) : GlassDrawingFactory{});
+  GlassDrawingFactory painter;
+  if (options_.drawing) painter = options_.pixels ? MakeGlassPainter(Text(), pictures) : MakePixelFreePainter(pictures);
+  glass_ = std::make_unique<CGlass>(kColumns, kRows, painter);
   figure_->Color = FirstFigureColor();
   Random::Seed(options_.seed);
   layer_.Seeded(options_.seed);
   game_ = std::make_unique<Game>(*glass_, *figure_, layer_.WrapHost(*this));
   input_ = &layer_.WrapInput(*game_);
-  if (options_.drawing) window_.Pixels().Reallocate(kWindowWidth, kWindowHeight);
+  if (options_.drawing && options_.pixels) window_.Pixels().Reallocate(kWindowWidth, kWindowHeight);
   nextTimer1_ = static_cast<uint64_t>(options_.period);
   nextTimer2_ = kTimer2Period;
   // The view's window is created, then the application shows the frame: a paint each.
@@ -97,7 +99,12 @@ void HeadlessHost::Repaint(bool erase) {
 void HeadlessHost::Paint() {
   const auto paint = [this] {
     ++paints_;
-    if (options_.drawing) PaintGameView(*glass_, window_, game_->State().Paused != 0, Text());
+    if (!options_.drawing) return;
+    if (options_.pixels) {
+      PaintGameView(*glass_, window_, game_->State().Paused != 0, Text());
+    } else {
+      glass_->DrawAll();
+    }
   };
   layer_.Paint(paint);
 }

@@ -41,6 +41,7 @@ class HeadlessHost final : public GameHost {
     int levelNumber = 1;
     std::string name;           // what the record prompt answers (Windows-1251; 14 bytes are taken)
     bool drawing = true;        // a real glass painter; false: rules only
+    bool pixels = true;         // false: the painter's random draws without its pixels (no frames)
     TextPainter* text = nullptr;  // fonts for the frames; none draws no text
     bool records = true;        // build the records table ("records.dat" in the cwd)
     // Replaces the queue of key records (for a real channel in tests).
@@ -64,6 +65,8 @@ class HeadlessHost final : public GameHost {
   void QueueKeyRecord(const RemoteKeyMessage& record);
 
   [[nodiscard]] Game& GetGame() { return *game_; }
+  // The game as the window's events reach it: through the layer, when there is one.
+  [[nodiscard]] GameInput& Input() { return *input_; }
   // The record prompts as the game reaches them (through the layer, when there is one).
   [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
   [[nodiscard]] CGlass& Glass() { return *glass_; }

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -14,7 +13,7 @@
 #include "replay/JournalReplayer.h"
 
 JournalReplay::JournalReplay(const std::string& journal, bool ownDirectory, HeadlessHost::Options host)
-    : name_(journal), in_(journal, std::ios::binary), reader_(in_), previous_(std::filesystem::current_path()) {
+    : in_(journal, std::ios::binary), reader_(in_), previous_(std::filesystem::current_path()) {
   if (!in_) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
   JournalHeader header = reader_.ReadHeader();
   if (ownDirectory) EnterScratchDirectory();
@@ -54,12 +53,6 @@ void JournalReplay::EnterScratchDirectory() {
   std::filesystem::current_path(scratch_);
 }
 
-bool JournalReplay::Run(std::optional<int64_t> until) {
-  try {
-    replayer_->Play(host_->GetGame(), host_->Glass(), host_->Records(), until);
-    return true;
-  } catch (const JournalReplayer::OutOfStep& error) {
-    std::cerr << "vordex-sim: " << name_ << ": " << error.what() << "\n";
-    return false;
-  }
+void JournalReplay::Run(std::optional<int64_t> until) {
+  replayer_->Play(host_->GetGame(), host_->Glass(), host_->Records(), until);
 }

@@ -27,15 +27,14 @@ class JournalReplay {
   JournalReplay& operator=(const JournalReplay&) = delete;
 
   // Plays to the end line or until timer-1 message number until has returned.
-  // False, with the line on stderr, when the replay went out of step; throws a
+  // Throws JournalReplayer::OutOfStep when the replay went out of step, a
   // JournalError for a bad journal.
-  [[nodiscard]] bool Run(std::optional<int64_t> until);
+  void Run(std::optional<int64_t> until = std::nullopt);
   [[nodiscard]] HeadlessHost& Host() { return *host_; }
 
  private:
   void EnterScratchDirectory();
 
-  std::string name_;
   std::ifstream in_;
   JournalReader reader_;
   std::filesystem::path previous_;

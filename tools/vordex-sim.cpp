@@ -27,6 +27,7 @@
 #include "platform/CodePage1251.h"
 #include "platform/QtTextPainter.h"
 #include "replay/GameRecorder.h"
+#include "replay/JournalReplayer.h"
 #include "tools/FrameFiles.h"
 #include "tools/HeadlessHost.h"
 #include "tools/JournalReplay.h"
@@ -241,15 +242,28 @@ void PrintResult(HeadlessHost& host, std::optional<bool> inStep = std::nullopt) 
   return ok;
 }
 
+// Status 3 out of step (with the state where the replay stopped, when the game was built), 2 a bad journal.
 int Replay(const SimOptions& options, const std::optional<FrameFiles>& frames) {
+  const auto report = [&options](const std::exception& error) {
+    std::cerr << "vordex-sim: " << options.replayFile << ": " << error.what() << "\n";
+  };
   try {
     JournalReplay replay(options.replayFile, options.dir.empty(), options.host);
-    const bool inStep = replay.Run(options.until);
+    bool inStep = true;
+    try {
+      replay.Run(options.until);
+    } catch (const JournalReplayer::OutOfStep& error) {
+      report(error);
+      inStep = false;
+    }
     PrintResult(replay.Host(), inStep);
     if (!WriteOutputs(replay.Host(), options) || (frames && frames->Failed())) return 1;
     return inStep ? 0 : 3;
+  } catch (const JournalReplayer::OutOfStep& error) {
+    report(error);
+    return 3;
   } catch (const std::runtime_error& error) {
-    std::cerr << "vordex-sim: " << options.replayFile << ": " << error.what() << "\n";
+    report(error);
     return 2;
   }
 }
@@ -267,9 +281,10 @@ int Simulate(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QGuiApplication application(qtArgc, argv);
+  // Without a picture to write, the painter's pixels are left out: its random draws are all the game sees.
+  options.host.pixels = !options.pngFile.empty() || !options.framesDir.empty();
   std::unique_ptr<QtTextPainter> text;
-  // Text takes no random numbers: without a picture to write, fonts change nothing.
-  if (options.text && (!options.pngFile.empty() || !options.framesDir.empty())) {
+  if (options.text && options.host.pixels) {
     text = std::make_unique<QtTextPainter>();
     options.host.text = text.get();
   }
