@@ -130,7 +130,7 @@ void ParseField(char field, std::string_view token, JournalLine& line, std::size
   if (const std::optional<Range> range = RangeOf(field)) {
     const std::optional<int64_t> value = ParseNumber(token);
     if (!value || *value < range->low || *value > range->high) {
-      throw JournalError(lineNumber, "'" + std::string(token) + "' is not a number from " +
+      throw JournalError(lineNumber, "'" + Printable(token, 40) + "' is not a number from " +
                                          std::to_string(range->low) + " to " + std::to_string(range->high) +
                                          " (" + syntax.keyword + " " + syntax.usage + ")");
     }
@@ -230,10 +230,7 @@ JournalLine ParseLine(std::string_view text, int lineNumber) {
   for (const Syntax& candidate : kSyntax) {
     if (tokens[0] == candidate.keyword) syntax = &candidate;
   }
-  if (syntax == nullptr) {
-    const std::string_view shown = tokens[0].substr(0, 40);
-    throw JournalError(lineNumber, "no line of a journal starts with '" + std::string(shown) + "'");
-  }
+  if (syntax == nullptr) throw JournalError(lineNumber, "no line of a journal starts with '" + Printable(tokens[0], 40) + "'");
   JournalLine line;
   line.kind = syntax->kind;
   line.number = lineNumber;
@@ -247,6 +244,14 @@ JournalLine ParseLine(std::string_view text, int lineNumber) {
     ParseField(syntax->fields[i - 1], tokens[i], line, number, lineNumber, *syntax);
   }
   return line;
+}
+
+std::string Printable(std::string_view text, std::size_t limit) {
+  std::string shown(text.substr(0, limit));
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';
+  }
+  return text.size() > limit ? shown + "..." : shown;
 }
 
 JournalLine EndLine(const Game& game, const CGlass& glass) {

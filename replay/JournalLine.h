@@ -47,6 +47,9 @@ inline constexpr const char* kJournalMagic = "vordex-journal";
 // Throws JournalError with lineNumber.
 [[nodiscard]] JournalLine ParseLine(std::string_view text, int lineNumber);
 
+// Text of a journal as a message shows it: at most limit bytes, control bytes as '?'.
+[[nodiscard]] std::string Printable(std::string_view text, std::size_t limit);
+
 // What a person reads for the kind: "a timer message", "the client height".
 [[nodiscard]] const char* Describe(LineKind kind);
 [[nodiscard]] const char* Keyword(LineKind kind);

@@ -69,7 +69,7 @@ JournalHeader JournalReader::ReadHeader() {
     JournalLine file = Expect(LineKind::File);
     if (file.word != bound.name) {
       throw JournalError(lineNumber_, "the header wants the bytes of " + std::string(bound.name) + " here, not of " +
-                                          file.word.substr(0, 40));
+                                          Printable(file.word, 40));
     }
     if (file.bytes.size() > bound.maxBytes) {
       throw JournalError(lineNumber_, std::string(bound.name) + " holds more than the " +

@@ -14,11 +14,7 @@
 
 namespace {
 
-[[nodiscard]] std::string Shown(const JournalLine& line) {
-  std::string text = FormatLine(line);
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return "'" + text + "'";
-}
+[[nodiscard]] std::string Shown(const JournalLine& line) { return "'" + Printable(FormatLine(line), 60) + "'"; }
 
 [[nodiscard]] bool IsHeader(LineKind kind) {
   switch (kind) {
