@@ -12,6 +12,7 @@
 #include "game/Glass.h"
 #include "game/Random.h"
 #include "platform/CodePage1251.h"
+#include "platform/PictureLoader.h"
 #include "replay/Base64.h"
 #include "tools/ParseNumber.h"
 
@@ -100,7 +101,7 @@ struct Range {
     case 'p':
       return Range{0, 2};
     case 'z':
-      return Range{1, 8192};
+      return Range{1, kMaxPictureSide};
     default:
       return std::nullopt;
   }
@@ -242,6 +243,9 @@ JournalLine ParseLine(std::string_view text, int lineNumber) {
   std::size_t number = 0;
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     ParseField(syntax->fields[i - 1], tokens[i], line, number, lineNumber, *syntax);
+  }
+  if (line.kind == LineKind::Picture && line.numbers[0] * line.numbers[1] * 4 > kMaxPictureBytes) {
+    throw JournalError(lineNumber, "a picture larger than the game loads");
   }
   return line;
 }

@@ -88,6 +88,7 @@ TEST(JournalLine, AFaultNamesItsLine) {
       {"down -1", "line 12: '-1' is not a number from 0 to 4294967295 (down KEYCODE)"},
       {"r 1 10", "line 12: '10' is not a number from 0 to 9 (r ERASE PAINTS)"},
       {"picture 8193 10", "line 12: '8193' is not a number from 1 to 8192 (picture WIDTH HEIGHT|-)"},
+      {"picture 8192 4097", "line 12: a picture larger than the game loads"},
       {"k 1 2", "line 12: a key record is 'k MESSAGE KEYCODE DATA|-'"},
       {"file save1.vdx AAE", "line 12: the bytes of save1.vdx do not decode as base64"},
       {"end 1 2 3 4 nan 5 6 7", "line 12: the end of the game is 'end TICKCOUNT SCORE LINES LEVEL PLAYTIME FIGUREX "
