@@ -57,7 +57,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   CGlass* glass = document_ != nullptr ? document_->Glass() : nullptr;
   CRecords* records = document_ != nullptr ? document_->Records() : nullptr;
-  view_->Layer().Closing();
+  if (view_ != nullptr) view_->Layer().Closing();
   if (glass != nullptr && records != nullptr && !ConfirmClose(*glass, *records, view_->Prompts())) {
     event->ignore();
     return;

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "replay/GameRecorder.h"
+#include "tests/support/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 #include "tools/JournalReplay.h"
 
@@ -26,30 +28,9 @@ constexpr int kPeriod = 5;           // level 9
 constexpr int64_t kTicks = 120'000;  // ten minutes of it
 constexpr double kRealSeconds = kTicks * kPeriod / 1000.0;
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vordex-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      std::filesystem::current_path(path_);
-    }
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  [[nodiscard]] std::filesystem::path File(const char* name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const ScratchDirectory& Scratch() {
-  static const ScratchDirectory scratch;
+// The game keeps its files in the current directory: every run works in this one.
+const TempDirectory& Scratch() {
+  static const TempDirectory scratch("vordex-bench");
   return scratch;
 }
 
@@ -85,7 +66,7 @@ void PlayTenMinutes(GameLayer* layer) {
 
 const std::string& Journal() {
   static const std::string path = [] {
-    const std::string file = Scratch().File("ten-minutes.vdj").string();
+    const std::string file = (Scratch().Path() / "ten-minutes.vdj").string();
     StartFresh();
     std::string error;
     auto recorder = GameRecorder::Create(file, error);
@@ -105,7 +86,7 @@ void Play(benchmark::State& state) {
 }
 
 void Record(benchmark::State& state) {
-  const std::string file = Scratch().File("recorded.vdj").string();
+  const std::string file = (Scratch().Path() / "recorded.vdj").string();
   for (auto _ : state) {
     StartFresh();
     std::string error;

@@ -1,6 +1,5 @@
 #include "replay/GameRecorder.h"
 
-#include <algorithm>
 #include <span>
 
 #include "game/GameHost.h"
@@ -17,8 +16,7 @@ namespace {
 // A file of the current directory as the game would read it now: missing where the
 // game finds none, and at most as many bytes as it reads.
 [[nodiscard]] JournalLine FileLine(const JournalFile& file) {
-  JournalLine line;
-  line.kind = LineKind::File;
+  JournalLine line = LineOf(LineKind::File);
   line.word = file.name;
   line.bytes.resize(file.maxBytes);
   const long got = ReadFileInto(file.name, std::as_writable_bytes(std::span(line.bytes)));
@@ -51,8 +49,7 @@ class GameRecorder::Host final : public GameHost {
   }
   void SetTitle(const std::string& title) override { host_.SetTitle(title); }
   void PlaySound(const char* file) override {
-    JournalLine line;
-    line.kind = LineKind::Sound;
+    JournalLine line = LineOf(LineKind::Sound);
     line.word = file;
     recorder_.Write(line);
     host_.PlaySound(file);
@@ -78,10 +75,9 @@ class GameRecorder::Host final : public GameHost {
   }
   std::optional<RemoteKeyMessage> ReadKeyRecord() override {
     const std::optional<RemoteKeyMessage> record = host_.ReadKeyRecord();
-    JournalLine line;
-    line.kind = LineKind::Key;
+    JournalLine line = record ? LineOf(LineKind::Key, {record->Message, record->KeyCode, record->KeyData})
+                              : LineOf(LineKind::Key);
     line.none = !record;
-    if (record) line.numbers = {record->Message, record->KeyCode, record->KeyData};
     recorder_.Write(line);
     return record;
   }
@@ -134,10 +130,8 @@ class GameRecorder::Pictures final : public PictureSource {
 
   bool Next(Surface& store) override {
     const bool loaded = pictures_.Next(store);
-    JournalLine line;
-    line.kind = LineKind::Picture;
+    JournalLine line = LineOf(LineKind::Picture, {store.Width(), store.Height()});
     line.none = !loaded;
-    if (loaded) line.numbers = {store.Width(), store.Height()};
     recorder_.Write(line);
     return loaded;
   }
@@ -153,8 +147,7 @@ class GameRecorder::Prompts final : public PlayerPrompts {
 
   std::string AskName() override {
     std::string name = prompts_.AskName();
-    JournalLine line;
-    line.kind = LineKind::Name;
+    JournalLine line = LineOf(LineKind::Name);
     line.bytes = name;
     recorder_.Write(line);
     return name;
@@ -178,9 +171,7 @@ std::unique_ptr<GameRecorder> GameRecorder::Create(const std::string& path, std:
 }
 
 GameRecorder::GameRecorder(std::unique_ptr<JournalWriter> writer) : writer_(std::move(writer)) {
-  JournalLine version;
-  version.numbers[0] = kJournalVersion;
-  writer_->Write(FormatLine(version));
+  writer_->Write(FormatLine(LineOf(LineKind::Version, {kJournalVersion})));
   for (const JournalFile& file : kJournalFiles) writer_->Write(FormatLine(FileLine(file)));
 }
 
@@ -220,17 +211,12 @@ void GameRecorder::Paint(const std::function<void()>& paint) {
 void GameRecorder::Seeded(uint32_t seed) { seed_ = seed; }
 
 void GameRecorder::Started(const GameStart& start) {
-  const auto header = [this](LineKind kind, std::initializer_list<int64_t> numbers) {
-    JournalLine line;
-    line.kind = kind;
-    std::copy(numbers.begin(), numbers.end(), line.numbers.begin());
+  for (const JournalLine& line : {LineOf(LineKind::Seed, {seed_}),
+                                  LineOf(LineKind::Settings, {start.allLevel, start.levelNumber}),
+                                  LineOf(LineKind::Period, {start.period}), LineOf(LineKind::Height, {start.clientHeight}),
+                                  LineOf(LineKind::Player, {start.player})}) {
     writer_->Write(FormatLine(line));
-  };
-  header(LineKind::Seed, {seed_});
-  header(LineKind::Settings, {start.allLevel, start.levelNumber});
-  header(LineKind::Period, {start.period});
-  header(LineKind::Height, {start.clientHeight});
-  header(LineKind::Player, {start.player});
+  }
   settings_ = {start.allLevel, start.levelNumber};
   started_ = true;
   for (const std::string& line : held_) writer_->Write(line);
@@ -244,8 +230,7 @@ void GameRecorder::PeriodChanged(int milliseconds) { Write(LineKind::Period, {mi
 void GameRecorder::Fitted() { Write(LineKind::Fit); }
 
 void GameRecorder::Command(std::string_view name) {
-  JournalLine line;
-  line.kind = LineKind::Command;
+  JournalLine line = LineOf(LineKind::Command);
   line.word = name;
   Write(line);
 }
@@ -265,12 +250,7 @@ void GameRecorder::Write(const JournalLine& line) {
   }
 }
 
-void GameRecorder::Write(LineKind kind, std::initializer_list<int64_t> numbers) {
-  JournalLine line;
-  line.kind = kind;
-  std::copy(numbers.begin(), numbers.end(), line.numbers.begin());
-  Write(line);
-}
+void GameRecorder::Write(LineKind kind, std::initializer_list<int64_t> numbers) { Write(LineOf(kind, numbers)); }
 
 void GameRecorder::NoteSettings() {
   if (!host_ || !started_) return;

@@ -1,5 +1,6 @@
 #include "replay/JournalLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -189,6 +190,13 @@ void AppendNumber(std::string& out, int64_t value, bool hex) {
 JournalError::JournalError(int line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
 
+JournalLine LineOf(LineKind kind, std::initializer_list<int64_t> numbers) {
+  JournalLine line;
+  line.kind = kind;
+  std::copy(numbers.begin(), numbers.end(), line.numbers.begin());
+  return line;
+}
+
 const char* Describe(LineKind kind) { return SyntaxOf(kind).what; }
 
 const char* Keyword(LineKind kind) { return SyntaxOf(kind).keyword; }
@@ -260,10 +268,8 @@ std::string Printable(std::string_view text, std::size_t limit) {
 
 JournalLine EndLine(const Game& game, const CGlass& glass) {
   const GameState& state = game.State();
-  JournalLine line;
-  line.kind = LineKind::End;
-  line.numbers = {state.TickCount, glass.Score, glass.Lines, glass.Level, state.FigureX, state.FigureY,
-                  Random::State(), 0};
+  JournalLine line = LineOf(LineKind::End, {state.TickCount, glass.Score, glass.Lines, glass.Level, state.FigureX,
+                                            state.FigureY, Random::State()});
   line.playTime = glass.PlayTime;
   return line;
 }

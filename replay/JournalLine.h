@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ class JournalError : public std::runtime_error {
  private:
   int line_;
 };
+
+// A line of the kind with these numeric fields, in order.
+[[nodiscard]] JournalLine LineOf(LineKind kind, std::initializer_list<int64_t> numbers = {});
 
 inline constexpr int kJournalVersion = 1;
 inline constexpr const char* kJournalMagic = "vordex-journal";

@@ -1,8 +1,6 @@
 // vordex-sim: runs the real game headless on a virtual clock and prints its final state.
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -300,7 +298,10 @@ int Simulate(int argc, char** argv) {
   if (!options.recordFile.empty()) {
     std::string error;
     recorder = GameRecorder::Create(options.recordFile, error);
-    if (!recorder) throw UsageError{"cannot write the journal '" + options.recordFile + "': " + error};
+    if (!recorder) {
+      std::cerr << "vordex-sim: cannot write the journal '" << options.recordFile << "': " << error << "\n";
+      return 1;
+    }
     options.host.layer = recorder.get();
   }
   HeadlessHost host(options.host);

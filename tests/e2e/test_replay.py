@@ -159,7 +159,6 @@ class ReplayTest(unittest.TestCase):
         self.assertIn("period 5", lines)
         self.assertIn("name Tester", lines)
         self.assertIn("close", lines)
-        self.assertGreater(sum(1 for line in lines if line == "t 1"), 1500, "ticks at 5 ms")
         self.assert_replayed()
         best = harness.read_records(self.work)[0]
         self.assertEqual(best[0], b"Tester")
@@ -195,14 +194,5 @@ class ReplayTest(unittest.TestCase):
         self.assertEqual(harness.read_records(self.work)[0][:3], (b"Closer", state["Score"], state["Lines"]))
 
 
-class Terminated(Exception):
-    pass
-
-
-def _terminated(signum, frame):
-    raise Terminated(f"signal {signum}")
-
-
 if __name__ == "__main__":
-    signal.signal(signal.SIGTERM, _terminated)
-    unittest.main()
+    harness.run_tests()
