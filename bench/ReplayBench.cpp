@@ -3,8 +3,9 @@
 //   Play    the game alone: the floor measured in the same run;
 //   Record  the same game writing its journal, as the window writes it;
 //   Replay  the journal run back through the rules.
-// Printed: each as a multiple of the floor, the replay's speed against the ten
-// minutes of real time it stands for, and the journal's size.
+// Printed: each as a multiple of the floor (wall time, which the snapshot saves
+// of every tenth tick spend partly waiting on the file system, and CPU time),
+// the speed against the ten minutes of real time, and the journal's size.
 
 #include <benchmark/benchmark.h>
 
@@ -118,15 +119,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (run.benchmark_name().starts_with("Play")) floor_ = seconds;
-      std::printf("  %-8s %7.3f s for ten minutes at level 9: %5.2f x the floor, %6.0f x real time\n",
-                  run.benchmark_name().c_str(), seconds, floor_ > 0 ? seconds / floor_ : 0.0, kRealSeconds / seconds);
+      const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double seconds = run.GetAdjustedRealTime() / unit;
+      const double cpu = run.GetAdjustedCPUTime() / unit;
+      if (run.benchmark_name().starts_with("Play")) {
+        floor_ = seconds;
+        cpuFloor_ = cpu;
+      }
+      std::printf("  %-8s %6.3f s (CPU %6.3f s) for ten minutes at level 9: %5.2f x the floor (CPU %5.2f x), "
+                  "%4.0f x real time\n",
+                  run.benchmark_name().c_str(), seconds, cpu, floor_ > 0 ? seconds / floor_ : 0.0,
+                  cpuFloor_ > 0 ? cpu / cpuFloor_ : 0.0, kRealSeconds / seconds);
     }
   }
 
  private:
   double floor_ = 0.0;
+  double cpuFloor_ = 0.0;
 };
 
 }  // namespace

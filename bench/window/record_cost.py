@@ -18,13 +18,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 from harness import wait_for  # noqa: E402
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime + stime
+    """Time on a CPU of all the process's threads, to the nanosecond (the clock
+    ticks of /proc/PID/stat would resolve only 0.05 % over 20 s)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total / 1e9
 
 
 def start(record):
@@ -72,11 +73,11 @@ def main():
         result = round_of(seconds, recording_first=i % 2 == 0)
         game_costs.append(result[True][0] - result[False][0])
         window_costs.append(result[True][1] - result[False][1])
-        print(f"round {i + 1}: game {result[False][0]:5.2f} % of a core, recording {result[True][0]:5.2f} %; "
-              f"with the X server {result[False][1]:5.2f} % and {result[True][1]:5.2f} %")
-    print(f"recording costs the game {statistics.median(game_costs):+.2f} % of one core "
+        print(f"round {i + 1}: game {result[False][0]:6.3f} % of a core, recording {result[True][0]:6.3f} %; "
+              f"with the X server {result[False][1]:6.3f} % and {result[True][1]:6.3f} %")
+    print(f"recording costs the game {statistics.median(game_costs):+.3f} % of one core "
           f"(median of {rounds} rounds of {seconds:.0f} s), the game and its X server "
-          f"{statistics.median(window_costs):+.2f} %")
+          f"{statistics.median(window_costs):+.3f} %")
 
 
 if __name__ == "__main__":
