@@ -1,0 +1,57 @@
+#include "app/CommandLine.h"
+
+#include <iostream>
+
+#include "platform/OptionParser.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vordex [OPTION...] [FILE]
+
+Big Vordex, a falling-block puzzle game. Steer the falling figures into the
+glass with the arrow keys (up turns, down drops), P pauses, S and L save and
+load the glass, F2 shows the ten best; a left click fits the window around
+the glass, a right click opens the settings. FILE, when given, is opened as
+the document, which holds no data.
+
+Options
+  -h, --help     this text
+      --version  the version
+
+The game keeps records.dat and save1.vdx in the directory it is started in;
+vordex-play starts it in ${XDG_DATA_HOME:-~/.local/share}/vordex. Qt's own
+settings come from its environment (DISPLAY, QT_QPA_PLATFORM). More in the
+manual: man 6 vordex.
+
+Exit status: 0 the window was closed, 1 FILE could not be opened, 2 bad
+arguments.
+)";
+
+enum OptionId : int { kHelp = 'h', kVersion = 256 };
+
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  const OptionParser parser("vordex", kOptions);
+  CommandLine command;
+  try {
+    const std::vector<std::string> operands = parser.Parse(argc, argv, [&](int id, const char*) {
+      if (id == kHelp) std::cout << kUsage;
+      if (id == kVersion) std::cout << parser.VersionLine() << "\n";
+      command.exitStatus = 0;
+      return false;
+    });
+    if (command.exitStatus) return command;
+    if (operands.size() > 1) throw UsageError{"one FILE at most, not also '" + operands[1] + "'"};
+    if (!operands.empty()) command.document = operands.front();
+  } catch (const UsageError& error) {
+    command.exitStatus = parser.Report(error);
+  }
+  return command;
+}
