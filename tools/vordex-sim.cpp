@@ -103,7 +103,7 @@ constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
 constexpr const char* kStandardInput = "-";
 
 [[nodiscard]] std::string FromStartDirectory(const std::string& path) {
-  return path.empty() || path == kStandardInput ? path : std::filesystem::absolute(path).string();
+  return path.empty() ? path : std::filesystem::absolute(path).string();
 }
 
 enum OptionId : int {
@@ -171,7 +171,7 @@ const OptionParser kParser("vordex-sim", kOptions);
         o.host.name = Utf8ToCp1251(value);
         break;
       case kKeys:
-        o.keysFile = FromStartDirectory(std::string(value));
+        o.keysFile = value;  // read before the run changes its directory
         break;
       case kDir:
         o.dir = value;
@@ -254,7 +254,7 @@ class WorkDirectory {
       if (error || ::mkdtemp(pattern.data()) == nullptr) {
         throw RunError{"cannot make a temporary directory '" + pattern + "': " + std::strerror(errno)};
       }
-      scratch_ = pattern;
+      scratch_ = std::filesystem::absolute(pattern);
     } else {
       std::filesystem::create_directories(dir, error);
     }
