@@ -84,4 +84,16 @@ TEST(CommandLine, VordexSend) {
   });
 }
 
+TEST(CommandLine, VordexRecords) {
+  ExpectCases("vordex-records", VORDEX_RECORDS_PATH, {
+      {{"--help"}, 0, "Usage: vordex-records [--file PATH] [--json]"},
+      {{"--version"}, 0, "vordex-records (Big Vordex) 1.0"},
+      {{"--file=-", "--json"}, 0, R"({"file": "-", "records": [)", std::string(308, '\0')},
+      {{"--file", "."}, 1, "vordex-records: . is a directory"},
+      {{"--file"}, 2, "vordex-records: option '--file' requires an argument"},
+      {{"--json=yes"}, 2, "vordex-records: option '--json' doesn't allow an argument"},
+      {{"records.dat"}, 2, "vordex-records: unexpected argument 'records.dat' (a file goes after --file)"},
+  });
+}
+
 }  // namespace
