@@ -14,10 +14,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The game and its tools only: what a player runs and the soak drives.
+# The game and its tools only: what a player runs, the soak drives and
+# `cmake --install` installs.
 release: deps
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD)-release -j $(JOBS) --target vordex vordex-send vordex-sim
+	cmake --build $(BUILD)-release -j $(JOBS) --target vordex vordex-send vordex-sim vordex-records vordex_documents
 
 run: release
 	./scripts/run-game $(BUILD)-release "$(DATA_DIR)"
