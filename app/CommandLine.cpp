@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <iostream>
+#include <span>
+#include <vector>
 
 #include "platform/OptionParser.h"
 
@@ -27,29 +28,22 @@ Exit status: 0 the window was closed, 1 FILE could not be opened, 2 bad
 arguments.
 )";
 
-enum OptionId : int { kHelp = 'h', kVersion = 256 };
-
-constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
+// The game's own options, besides --help and --version.
+constexpr std::span<const option> kOptions{};
 
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
-  const OptionParser parser("vordex", kOptions);
+  const OptionParser parser("vordex", kUsage, kOptions);
   CommandLine command;
   try {
-    const std::vector<std::string> operands = parser.Parse(argc, argv, [&](int id, const char*) {
-      if (id == kHelp) std::cout << kUsage;
-      if (id == kVersion) std::cout << parser.VersionLine() << "\n";
+    const std::optional<std::vector<std::string>> operands = parser.Parse(argc, argv, [](int, const char*) {});
+    if (!operands) {
       command.exitStatus = 0;
-      return false;
-    });
-    if (command.exitStatus) return command;
-    if (operands.size() > 1) throw UsageError{"one FILE at most, not also '" + operands[1] + "'"};
-    if (!operands.empty()) command.document = operands.front();
+      return command;
+    }
+    if (operands->size() > 1) throw UsageError{"one FILE at most, not also '" + (*operands)[1] + "'"};
+    if (!operands->empty()) command.document = operands->front();
   } catch (const UsageError& error) {
     command.exitStatus = parser.Report(error);
   }

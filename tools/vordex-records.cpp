@@ -50,17 +50,14 @@ constexpr std::size_t kFileBytes = sizeof(RecordEntry) * CRecords::kEntries;
 constexpr int kPlaces = 10;
 constexpr int kCannotRead = 1;
 
-enum OptionId : int { kHelp = 'h', kFile = 256, kJson, kVersion };
+enum OptionId : int { kFile = 256, kJson };
 
 constexpr option kOptions[] = {
     {"file", required_argument, nullptr, kFile},
     {"json", no_argument, nullptr, kJson},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
 };
 
-const OptionParser kParser("vordex-records", kOptions);
+const OptionParser kParser("vordex-records", kUsage, kOptions);
 
 struct Options {
   std::string file;
@@ -89,28 +86,14 @@ struct Options {
 // nullopt after --help or --version.
 [[nodiscard]] std::optional<Options> ParseArguments(int argc, char** argv) {
   Options options;
-  bool run = true;
-  const std::vector<std::string> operands = kParser.Parse(argc, argv, [&](int id, const char* value) {
-    switch (id) {
-      case kFile:
-        options.file = value;
-        break;
-      case kJson:
-        options.json = true;
-        break;
-      case kHelp:
-        std::cout << kUsage;
-        run = false;
-        break;
-      case kVersion:
-        std::cout << kParser.VersionLine() << "\n";
-        run = false;
-        break;
-    }
-    return run;
+  const std::optional<std::vector<std::string>> operands = kParser.Parse(argc, argv, [&](int id, const char* value) {
+    if (id == kFile) options.file = value;
+    if (id == kJson) options.json = true;
   });
-  if (!run) return std::nullopt;
-  if (!operands.empty()) throw UsageError{"unexpected argument '" + operands.front() + "' (a file goes after --file)"};
+  if (!operands) return std::nullopt;
+  if (!operands->empty()) {
+    throw UsageError{"unexpected argument '" + operands->front() + "' (a file goes after --file)"};
+  }
   if (options.file.empty()) options.file = DefaultFile();
   return options;
 }

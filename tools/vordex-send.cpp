@@ -134,24 +134,20 @@ struct Options {
   return static_cast<int>(*value);
 }
 
-enum OptionId : int { kHelp = 'h', kPlayer = 256, kDelay, kTimeout, kVersion };
+enum OptionId : int { kPlayer = 256, kDelay, kTimeout };
 
 constexpr option kOptions[] = {
     {"player", required_argument, nullptr, kPlayer},
     {"delay", required_argument, nullptr, kDelay},
     {"timeout", required_argument, nullptr, kTimeout},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
 };
 
-const OptionParser kParser("vordex-send", kOptions);
+const OptionParser kParser("vordex-send", kUsage, kOptions);
 
 // nullopt after --help or --version.
 [[nodiscard]] std::optional<Options> ParseArguments(int argc, char** argv) {
   Options options;
-  bool run = true;
-  options.events = kParser.Parse(argc, argv, [&](int id, const char* text) {
+  std::optional<std::vector<std::string>> events = kParser.Parse(argc, argv, [&](int id, const char* text) {
     const std::string_view value = text != nullptr ? text : "";
     switch (id) {
       case kPlayer:
@@ -164,18 +160,10 @@ const OptionParser kParser("vordex-send", kOptions);
       case kTimeout:
         options.timeoutMs = ParseMilliseconds("--timeout", value);
         break;
-      case kHelp:
-        std::cout << kUsage;
-        run = false;
-        break;
-      case kVersion:
-        std::cout << kParser.VersionLine() << "\n";
-        run = false;
-        break;
     }
-    return run;
   });
-  if (!run) return std::nullopt;
+  if (!events) return std::nullopt;
+  options.events = std::move(*events);
   return options;
 }
 

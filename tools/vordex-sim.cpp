@@ -107,7 +107,6 @@ constexpr const char* kStandardInput = "-";
 }
 
 enum OptionId : int {
-  kHelp = 'h',
   kSeed = 256,
   kTicks,
   kPeriod,
@@ -120,7 +119,6 @@ enum OptionId : int {
   kOut,
   kPng,
   kNoText,
-  kVersion,
 };
 
 constexpr option kOptions[] = {
@@ -136,17 +134,13 @@ constexpr option kOptions[] = {
     {"out", required_argument, nullptr, kOut},
     {"png", required_argument, nullptr, kPng},
     {"no-text", no_argument, nullptr, kNoText},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
 };
 
-const OptionParser kParser("vordex-sim", kOptions);
+const OptionParser kParser("vordex-sim", kUsage, kOptions);
 
 // False when the run ends at once, after --help or --version.
 [[nodiscard]] bool ParseArguments(int argc, char** argv, SimOptions& o) {
-  bool run = true;
-  const std::vector<std::string> operands = kParser.Parse(argc, argv, [&](int id, const char* text) {
+  const std::optional<std::vector<std::string>> operands = kParser.Parse(argc, argv, [&](int id, const char* text) {
     const std::string_view value = text != nullptr ? text : "";
     switch (id) {
       case kSeed:
@@ -185,19 +179,11 @@ const OptionParser kParser("vordex-sim", kOptions);
       case kNoText:
         o.text = false;
         break;
-      case kHelp:
-        std::cout << kUsage;
-        run = false;
-        break;
-      case kVersion:
-        std::cout << kParser.VersionLine() << "\n";
-        run = false;
-        break;
     }
-    return run;
   });
-  if (run && !operands.empty()) throw UsageError{"unexpected argument '" + operands.front() + "'"};
-  return run;
+  if (!operands) return false;
+  if (!operands->empty()) throw UsageError{"unexpected argument '" + operands->front() + "'"};
+  return true;
 }
 
 [[nodiscard]] uint32_t Word(std::string_view field, const std::string& where) {
