@@ -6,32 +6,14 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "replay/GameRecorder.h"
 
 namespace {
 
-constexpr const char* kOption = "--record";
 constexpr const char* kDirectoryVariable = "VORDEX_RECORD";
 constexpr int kMaxSameSecond = 100;
-
-// Takes the option and its file out of arguments: the file, an empty one when
-// the option came without, none when it did not come.
-[[nodiscard]] std::optional<QString> TakeOption(QStringList& arguments) {
-  const QString option = QString::fromLatin1(kOption);
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    if (arguments[i].startsWith(option + QLatin1Char('='))) {
-      return arguments.takeAt(i).mid(option.size() + 1);
-    }
-    if (arguments[i] == option) {
-      arguments.removeAt(i);
-      return i < arguments.size() ? arguments.takeAt(i) : QString();
-    }
-  }
-  return std::nullopt;
-}
 
 // A journal of its own for this run in the directory: vordex-DATE-TIME.vdj,
 // with -2, -3, ... after the time for further games started in the same second.
@@ -54,16 +36,12 @@ constexpr int kMaxSameSecond = 100;
 
 }  // namespace
 
-int StartRecording(QStringList& arguments, std::unique_ptr<GameRecorder>& recorder) {
+int StartRecording(const std::string& file, std::unique_ptr<GameRecorder>& recorder) {
   std::string error;
-  if (const std::optional<QString> file = TakeOption(arguments)) {
-    if (file->isEmpty()) {
-      std::fprintf(stderr, "vordex: %s needs the name of the journal to write\n", kOption);
-      return 2;
-    }
-    recorder = GameRecorder::Create(file->toStdString(), error);
+  if (!file.empty()) {
+    recorder = GameRecorder::Create(file, error);
     if (recorder) return 0;
-    std::fprintf(stderr, "vordex: cannot write the journal '%s': %s\n", file->toLocal8Bit().constData(), error.c_str());
+    std::fprintf(stderr, "vordex: cannot write the journal '%s': %s\n", file.c_str(), error.c_str());
     return 1;
   }
   const char* directory = std::getenv(kDirectoryVariable);

@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/VordexMFCDoc.h"
 #include "app/VordexMFCView.h"
+#include "records/RecordsDlg.h"
 #include "replay/GameLayer.h"
 
 namespace {
@@ -86,8 +87,8 @@ void CVordexMFCApp::AddToRecentFileList(const QString& path) {
   }
 }
 
-// Ctrl+N, Ctrl+O and Ctrl+S. The edit keys and F6 have no command here: they
-// reach the game as plain keys and do nothing else.
+// Ctrl+N, Ctrl+O, Ctrl+S and F2. The edit keys and F6 have no command here:
+// they reach the game as plain keys and do nothing else.
 void CVordexMFCApp::InstallAccelerators() {
   const auto add = [this](const char* keys, void (CVordexMFCApp::*command)()) {
     auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), frame_.get());
@@ -96,11 +97,17 @@ void CVordexMFCApp::InstallAccelerators() {
   add("Ctrl+N", &CVordexMFCApp::OnFileNew);
   add("Ctrl+O", &CVordexMFCApp::OnFileOpen);
   add("Ctrl+S", &CVordexMFCApp::OnFileSave);
+  add("F2", &CVordexMFCApp::OnShowRecords);
 }
 
 void CVordexMFCApp::OnAppAbout() {
   CAboutDlg about;
   about.exec();
+}
+
+void CVordexMFCApp::OnShowRecords() {
+  CRecordsDlg records(frame_->View()->Records(), frame_.get());
+  records.exec();
 }
 
 void CVordexMFCApp::OnFileNew() {

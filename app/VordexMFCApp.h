@@ -38,6 +38,8 @@ class CVordexMFCApp {
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  // F2: the ten best in the "Рекорды" dialog.
+  void OnShowRecords();
   // Opens path as the document, as the open command does after its dialog.
   [[nodiscard]] bool OpenDocumentFile(const QString& path);
 

@@ -103,7 +103,7 @@ void Replay(benchmark::State& state) {
   options.pixels = false;
   options.log = false;
   for (auto _ : state) {
-    JournalReplay replay(journal, false, options);
+    JournalReplay replay(journal, options);
     replay.Run();
   }
 }

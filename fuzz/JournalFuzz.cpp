@@ -41,7 +41,7 @@ void Replay(const std::string& text) {
   options.pixels = false;
   options.log = false;
   try {
-    JournalReplay replay("input.vdj", false, options);
+    JournalReplay replay("input.vdj", options);
     replay.Run();
   } catch (const JournalReplayer::OutOfStep& error) {
     FuzzCheck(error.Line() >= 1 && error.Line() <= LinesIn(text), "out of step at a line the input lacks");

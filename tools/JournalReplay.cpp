@@ -1,9 +1,8 @@
 #include "tools/JournalReplay.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -12,11 +11,10 @@
 #include "platform/AtomicFile.h"
 #include "replay/JournalReplayer.h"
 
-JournalReplay::JournalReplay(const std::string& journal, bool ownDirectory, HeadlessHost::Options host)
-    : in_(journal, std::ios::binary), reader_(in_), previous_(std::filesystem::current_path()) {
+JournalReplay::JournalReplay(const std::string& journal, HeadlessHost::Options host)
+    : in_(journal, std::ios::binary), reader_(in_) {
   if (!in_) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
   JournalHeader header = reader_.ReadHeader();
-  if (ownDirectory) EnterScratchDirectory();
   for (const JournalHeader::File& file : header.files) {
     std::error_code error;
     if (!file.bytes) std::filesystem::remove(file.name, error);
@@ -35,23 +33,7 @@ JournalReplay::JournalReplay(const std::string& journal, bool ownDirectory, Head
   host_ = std::make_unique<HeadlessHost>(std::move(host));
 }
 
-// The host goes first: its records table is written into the directory, which then goes.
-JournalReplay::~JournalReplay() {
-  host_.reset();
-  if (scratch_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(scratch_, ignored);
-}
-
-void JournalReplay::EnterScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vordex-replay-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error(std::string("cannot make a directory to replay in: ") + std::strerror(errno));
-  }
-  scratch_ = pattern;
-  std::filesystem::current_path(scratch_);
-}
+JournalReplay::~JournalReplay() = default;
 
 void JournalReplay::Run(std::optional<int64_t> until) {
   replayer_->Play(host_->GetGame(), host_->Glass(), host_->Records(), until);

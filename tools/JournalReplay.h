@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -14,14 +13,12 @@ class JournalReplayer;
 
 // vordex-sim's --replay: the game of a journal rebuilt from its header on the
 // headless host, in the view's order, and played through the replayer. The
-// header's two files are written into the current directory first, or, when
-// ownDirectory is asked, into a fresh temporary directory that is removed at
-// the end.
+// header's two files are written into the current directory first.
 class JournalReplay {
  public:
   // host gives what the journal does not: fonts, the present hook. Throws a
   // std::runtime_error (a JournalError for a bad journal) when it cannot start.
-  JournalReplay(const std::string& journal, bool ownDirectory, HeadlessHost::Options host);
+  JournalReplay(const std::string& journal, HeadlessHost::Options host);
   ~JournalReplay();
   JournalReplay(const JournalReplay&) = delete;
   JournalReplay& operator=(const JournalReplay&) = delete;
@@ -33,12 +30,8 @@ class JournalReplay {
   [[nodiscard]] HeadlessHost& Host() { return *host_; }
 
  private:
-  void EnterScratchDirectory();
-
   std::ifstream in_;
   JournalReader reader_;
-  std::filesystem::path previous_;
-  std::filesystem::path scratch_;  // ours to remove, when not empty
   std::unique_ptr<JournalReplayer> replayer_;
   std::unique_ptr<HeadlessHost> host_;
 };

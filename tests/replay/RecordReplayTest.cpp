@@ -140,7 +140,7 @@ class RecordReplay : public ::testing::TestWithParam<Scenario> {
     {
       HeadlessHost::Options options;
       options.pixels = false;
-      JournalReplay replay(file.string(), false, options);
+      JournalReplay replay(file.string(), options);
       replay.Run(until);
       played.end = FormatLine(EndLine(replay.Host().GetGame(), replay.Host().Glass()));
     }
