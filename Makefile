@@ -5,7 +5,7 @@ DATA_DIR   ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/vordex
 SECONDS    ?= 20
 MINUTES    ?= 1
 
-.PHONY: run test test-asan fuzz soak build release deps clean
+.PHONY: run test test-asan fuzz soak build release package package-check deps clean
 
 deps:
 	@./scripts/install-deps
@@ -14,10 +14,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The game and its tools only: what a player runs and the soak drives.
+# The game and its tools only: what a player runs, the soak drives and
+# `cmake --install` installs.
 release: deps
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD)-release -j $(JOBS) --target vordex vordex-send vordex-sim
+	cmake --build $(BUILD)-release -j $(JOBS) --target vordex vordex-send vordex-sim vordex-records vordex_documents
 
 run: release
 	./scripts/run-game $(BUILD)-release "$(DATA_DIR)"
@@ -40,5 +41,23 @@ fuzz: deps
 soak: release
 	./scripts/soak $(BUILD)-release $(MINUTES)
 
+# The Debian package from the programs alone, for /usr (the game and its tools
+# in /usr/games, as Debian keeps games), with all of Debian's hardening flags;
+# the .deb lands in $(BUILD)-package.
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DVORDEX_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	cmake --build $(BUILD)-package -j $(JOBS)
+	rm -f $(BUILD)-package/vordex_*.deb
+	cd $(BUILD)-package && cpack -G DEB
+
+# lintian, the desktop entry and metainfo validators, and a start of the game
+# from the package's desktop entry under Xvfb (scripts/package-check).
+package-check: package
+	./scripts/package-check $(BUILD)-package
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package

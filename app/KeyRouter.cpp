@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "app/KeyMap.h"
-#include "game/Game.h"
+#include "game/GameInput.h"
 
-KeyRouter::KeyRouter(QWidget& view, Game& game) : view_(view), game_(game) {
+KeyRouter::KeyRouter(QWidget& view, GameInput& game) : view_(view), game_(game) {
   qApp->installEventFilter(this);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-class Game;
+class GameInput;
 class QKeyEvent;
 class QWidget;
 
@@ -19,7 +19,7 @@ class QWidget;
 // pairs; the repeated press is another key-down, its release is ignored.
 class KeyRouter final : public QObject {
  public:
-  KeyRouter(QWidget& view, Game& game);
+  KeyRouter(QWidget& view, GameInput& game);
   ~KeyRouter() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +38,7 @@ class KeyRouter final : public QObject {
   void OnRelease(const QKeyEvent& event);
 
   QWidget& view_;
-  Game& game_;
+  GameInput& game_;
   std::optional<Press> lastPress_;
   // The key event the view saw last: when Qt passes it on to the frame it
   // must not act a second time.

@@ -9,6 +9,7 @@
 #include "app/VordexMFCDoc.h"
 #include "app/VordexMFCView.h"
 #include "records/RecordPrompts.h"
+#include "replay/GameLayer.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ CMainFrame::CMainFrame() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
 
 CMainFrame::~CMainFrame() = default;
 
-void CMainFrame::Create(CVordexMFCDoc& document) {
+void CMainFrame::Create(CVordexMFCDoc& document, GameLayer* layer) {
   document_ = &document;
   ShowTitle(document.Title());
   document.OnTitleChanged([this](const QString& title) { ShowTitle(title); });
-  view_ = new CVordexMFCView(this);
+  view_ = new CVordexMFCView(this, layer);
   view_->OnCreate(document);
   const QSize size = FullScreenSize();
   setGeometry(0, 0, size.width(), size.height());
@@ -56,7 +57,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   CGlass* glass = document_ != nullptr ? document_->Glass() : nullptr;
   CRecords* records = document_ != nullptr ? document_->Records() : nullptr;
-  if (glass != nullptr && records != nullptr && !ConfirmClose(this, *glass, *records)) {
+  if (view_ != nullptr) view_->Layer().Closing();
+  if (glass != nullptr && records != nullptr && !ConfirmClose(*glass, *records, view_->Prompts())) {
     event->ignore();
     return;
   }

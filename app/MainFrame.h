@@ -4,6 +4,7 @@
 
 class CVordexMFCDoc;
 class CVordexMFCView;
+class GameLayer;
 
 // The only top-level window: no title bar, no menu bar, the game view as its
 // one child filling it. Starts at the top left with the size of a full-screen
@@ -13,9 +14,9 @@ class CMainFrame final : public QWidget {
   CMainFrame();
   ~CMainFrame() override;
 
-  // Window creation: makes the view (whose own creation starts the game),
-  // then moves to the top left corner with the full-screen size.
-  void Create(CVordexMFCDoc& document);
+  // Window creation: makes the view over the layer (whose own creation starts
+  // the game), then moves to the top left corner with the full-screen size.
+  void Create(CVordexMFCDoc& document, GameLayer* layer = nullptr);
 
   [[nodiscard]] CVordexMFCView* View() const { return view_; }
 

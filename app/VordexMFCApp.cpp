@@ -11,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "app/VordexMFCDoc.h"
 #include "app/VordexMFCView.h"
+#include "records/RecordsDlg.h"
+#include "replay/GameLayer.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ QString RecentKey(int number) { return QStringLiteral("File%1").arg(number); }
 
 }  // namespace
 
-CVordexMFCApp::CVordexMFCApp() = default;
+CVordexMFCApp::CVordexMFCApp(GameLayer* layer) : layer_(layer) {}
 
 // The frame goes first, and with it the view, which writes the records table.
 CVordexMFCApp::~CVordexMFCApp() { frame_.reset(); }
@@ -45,7 +47,7 @@ bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
   LoadStdProfileSettings();
   document_ = std::make_unique<CVordexMFCDoc>();
   frame_ = std::make_unique<CMainFrame>();
-  frame_->Create(*document_);
+  frame_->Create(*document_, layer_);
   InstallAccelerators();
   if (arguments.isEmpty()) {
     OnFileNew();
@@ -85,8 +87,8 @@ void CVordexMFCApp::AddToRecentFileList(const QString& path) {
   }
 }
 
-// Ctrl+N, Ctrl+O and Ctrl+S. The edit keys and F6 have no command here: they
-// reach the game as plain keys and do nothing else.
+// Ctrl+N, Ctrl+O, Ctrl+S and F2. The edit keys and F6 have no command here:
+// they reach the game as plain keys and do nothing else.
 void CVordexMFCApp::InstallAccelerators() {
   const auto add = [this](const char* keys, void (CVordexMFCApp::*command)()) {
     auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), frame_.get());
@@ -95,6 +97,7 @@ void CVordexMFCApp::InstallAccelerators() {
   add("Ctrl+N", &CVordexMFCApp::OnFileNew);
   add("Ctrl+O", &CVordexMFCApp::OnFileOpen);
   add("Ctrl+S", &CVordexMFCApp::OnFileSave);
+  add("F2", &CVordexMFCApp::OnShowRecords);
 }
 
 void CVordexMFCApp::OnAppAbout() {
@@ -102,12 +105,19 @@ void CVordexMFCApp::OnAppAbout() {
   about.exec();
 }
 
+void CVordexMFCApp::OnShowRecords() {
+  CRecordsDlg records(frame_->View()->Records(), frame_.get());
+  records.exec();
+}
+
 void CVordexMFCApp::OnFileNew() {
+  frame_->View()->Layer().Command("new");
   document_->OnNewDocument();
   frame_->View()->OnInitialUpdate();
 }
 
 void CVordexMFCApp::OnFileOpen() {
+  frame_->View()->Layer().Command("open");
   const QString path = QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(),
                                                     QString::fromLatin1(kFileFilter));
   if (path.isEmpty()) return;
@@ -131,6 +141,7 @@ void CVordexMFCApp::ReportOpenFailure(const QString& path) const {
 // otherwise it asks for a name like Save As, whose dialog asks before it
 // replaces a file.
 void CVordexMFCApp::OnFileSave() {
+  frame_->View()->Layer().Command("save");
   const QString path = document_->PathName();
   const QFileInfo file(path);
   if (path.isEmpty() || (file.exists() && file.size() > 0)) {
@@ -141,6 +152,7 @@ void CVordexMFCApp::OnFileSave() {
 }
 
 void CVordexMFCApp::OnFileSaveAs() {
+  frame_->View()->Layer().Command("save-as");
   const QString suggested = document_->PathName().isEmpty() ? document_->Title() : document_->PathName();
   const QString path = QFileDialog::getSaveFileName(frame_.get(), QStringLiteral("Save As"), suggested,
                                                     QString::fromLatin1(kFileFilter));

@@ -7,6 +7,7 @@
 
 class CMainFrame;
 class CVordexMFCDoc;
+class GameLayer;
 class QWidget;
 
 // The application: the framework's settings area with the recent-file list,
@@ -16,7 +17,9 @@ class CVordexMFCApp {
  public:
   static constexpr int kRecentFiles = 4;
 
-  CVordexMFCApp();
+  // Everything between the game and its view passes through layer (a journal
+  // recorder), when there is one; it outlives the application.
+  explicit CVordexMFCApp(GameLayer* layer = nullptr);
   virtual ~CVordexMFCApp();
   CVordexMFCApp(const CVordexMFCApp&) = delete;
   CVordexMFCApp& operator=(const CVordexMFCApp&) = delete;
@@ -35,6 +38,8 @@ class CVordexMFCApp {
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  // F2: the ten best in the "Рекорды" dialog.
+  void OnShowRecords();
   // Opens path as the document, as the open command does after its dialog.
   [[nodiscard]] bool OpenDocumentFile(const QString& path);
 
@@ -48,6 +53,7 @@ class CVordexMFCApp {
   void InstallAccelerators();
   void ReportOpenFailure(const QString& path) const;
 
+  GameLayer* layer_;
   QStringList recentFiles_;
   // Destroyed after the frame (and with it the view): see the destructor.
   std::unique_ptr<CVordexMFCDoc> document_;

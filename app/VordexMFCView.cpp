@@ -21,7 +21,9 @@
 #include "records/RecordPrompts.h"
 #include "remote/KeyChannel.h"
 #include "render/GlassPainter.h"
+#include "render/PictureSource.h"
 #include "render/ViewPaint.h"
+#include "replay/GameLayer.h"
 
 namespace {
 
@@ -46,14 +48,23 @@ uint32_t Milliseconds() {
 
 }  // namespace
 
-CVordexMFCView::CVordexMFCView(QWidget* frame)
-    : QWidget(frame), figure_(MakeFirstFigure()), surface_([this](const Damage& damage) { ShowDamage(damage); }) {
-  glass_ = std::make_unique<CGlass>(kColumns, kRows, MakeGlassPainter(text_));
+CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
+    : QWidget(frame),
+      layer_(layer != nullptr ? *layer : GameLayer::PassThrough()),
+      figure_(MakeFirstFigure()),
+      dialogs_(frame),
+      surface_([this](const Damage& damage) { ShowDamage(damage); }) {
+  glass_ = std::make_unique<CGlass>(kColumns, kRows,
+                                    MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared())));
   figure_.Color = FirstFigureColor();
-  Random::Seed(Milliseconds());
+  const uint32_t seed = Milliseconds();
+  Random::Seed(seed);
+  layer_.Seeded(seed);
 
-  game_ = std::make_unique<Game>(*glass_, figure_, *this);
-  keys_ = std::make_unique<KeyRouter>(*this, *game_);
+  prompts_ = &layer_.WrapPrompts(dialogs_);
+  game_ = std::make_unique<Game>(*glass_, figure_, layer_.WrapHost(*this));
+  input_ = &layer_.WrapInput(*game_);
+  keys_ = std::make_unique<KeyRouter>(*this, *input_);
   tickLog_ = TickLog::FromEnvironment();
   // The view paints every pixel itself: nothing is erased before it paints.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -62,13 +73,14 @@ CVordexMFCView::CVordexMFCView(QWidget* frame)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CVordexMFCView::~CVordexMFCView() = default;
+CVordexMFCView::~CVordexMFCView() { layer_.Ended(*game_, *glass_); }
 
 void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   document_ = &document;
   StartTimer1(kStartPeriod);
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
+  layer_.Started({settings_.AllLevel, settings_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
   if (Channel().PlayerNumber() == 0) {
     QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption),
                          QString::fromUtf8(kChannelErrorText), QMessageBox::Ok);
@@ -76,7 +88,10 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   Repaint(true);
 }
 
-void CVordexMFCView::OnInitialUpdate() { RunInitialUpdateStep(settings_); }
+void CVordexMFCView::OnInitialUpdate() {
+  RunInitialUpdateStep(settings_);
+  layer_.SettingsShown();
+}
 
 void CVordexMFCView::StartTimer1(int milliseconds) {
   if (timer1_ != 0) killTimer(timer1_);
@@ -87,9 +102,9 @@ void CVordexMFCView::StartTimer1(int milliseconds) {
 void CVordexMFCView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == timer1_) {
     if (tickLog_) tickLog_->OnTimer1();
-    game_->Tick(1);
+    input_->Tick(1);
   } else if (event->timerId() == timer2_) {
-    game_->Tick(2);
+    input_->Tick(2);
   } else {
     QWidget::timerEvent(event);
   }
@@ -97,10 +112,13 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
 
 void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
+    layer_.Fitted();
     FitFrameToGlass();
   } else if (event->button() == Qt::RightButton) {
     settings_.exec();
+    layer_.SettingsShown();
     StartTimer1(TimerPeriodFor(settings_.LevelNumber));
+    layer_.PeriodChanged(timer1Period_);
   }
   QWidget::mousePressEvent(event);
 }
@@ -126,7 +144,7 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
 void CVordexMFCView::PaintFrame() {
   if (document_ != nullptr) document_->SetReferences(records_, *glass_);
   FitSurfaceToGlass();
-  PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_);
+  layer_.Paint([this] { PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_); });
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
@@ -177,7 +195,7 @@ void CVordexMFCView::Sleep(int milliseconds) {
 
 uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 
-void CVordexMFCView::OfferRecord() { ::OfferRecord(*glass_, records_); }
+void CVordexMFCView::OfferRecord() { ::OfferRecord(*glass_, records_, *prompts_); }
 
 void CVordexMFCView::FitFrameToGlass() {
   QWidget* frame = window();

@@ -8,21 +8,26 @@
 #include "game/Figure.h"
 #include "game/GameHost.h"
 #include "platform/QtTextPainter.h"
+#include "records/DialogPrompts.h"
 #include "records/Records.h"
 #include "records/SettingsDlg.h"
 
 class CGlass;
 class CVordexMFCDoc;
 class Game;
+class GameInput;
+class GameLayer;
 class KeyRouter;
 class TickLog;
 
 // The game view: the one child of the main frame. It owns the glass, the
 // falling figure, the records table and the settings, drives the game from
 // its two timers, and routes keys, focus, paints and mouse buttons to it.
+// Everything between the view and the game passes through the layer (a
+// journal recorder, or nothing in between).
 class CVordexMFCView final : public QWidget, public GameHost {
  public:
-  explicit CVordexMFCView(QWidget* frame);
+  explicit CVordexMFCView(QWidget* frame, GameLayer* layer = nullptr);
   ~CVordexMFCView() override;
 
   // Window creation: attaches the document, starts timer 1 at 25 ms and timer
@@ -38,6 +43,9 @@ class CVordexMFCView final : public QWidget, public GameHost {
   [[nodiscard]] CRecords& Records() { return records_; }
   [[nodiscard]] CSettingsDlg& Settings() { return settings_; }
   [[nodiscard]] int Timer1Period() const { return timer1Period_; }
+  [[nodiscard]] GameLayer& Layer() { return layer_; }
+  // The record prompts: the dialogs, through the layer.
+  [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
 
   // GameHost
   void Repaint(bool erase) override;
@@ -63,12 +71,13 @@ class CVordexMFCView final : public QWidget, public GameHost {
  private:
   void StartTimer1(int milliseconds);
   // One paint of the view: the document's references, then the frame composed
-  // onto the window surface, which is presented unless a paint holds it.
+  // onto the window surface through the layer, presented unless a paint holds it.
   void PaintFrame();
   [[nodiscard]] bool PaintsNow() const;
   void ShowDamage(const Damage& damage);
   void FitSurfaceToGlass();
 
+  GameLayer& layer_;
   // Declared in the order of destruction that matters: the figure, the
   // records table (which writes "records.dat"), the settings, the glass.
   QtTextPainter text_;
@@ -77,6 +86,9 @@ class CVordexMFCView final : public QWidget, public GameHost {
   CRecords records_;
   CFigure figure_;
   std::unique_ptr<Game> game_;
+  GameInput* input_ = nullptr;  // the game, or the layer over it
+  DialogPrompts dialogs_;
+  PlayerPrompts* prompts_ = &dialogs_;
   ViewSurface surface_;
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<TickLog> tickLog_;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/GameInput.h"
+
 class CFigure;
 class CGlass;
 class GameHost;
@@ -36,16 +38,15 @@ constexpr uint32_t P = 0x50;
 // The game advances one step per timer message; keys act on its state between
 // steps. The glass and the falling figure belong to the view; the game only
 // acts on them.
-class Game {
+class Game final : public GameInput {
  public:
   Game(CGlass& glass, CFigure& figure, GameHost& host);
 
-  void Tick(int timerId);
-  void KeyDown(uint32_t key);
-  void KeyUp(uint32_t key);
-  void KillFocus();
-  // A typed character in Windows-1251, 0 to 255.
-  void Char(unsigned character);
+  void Tick(int timerId) override;
+  void KeyDown(uint32_t key) override;
+  void KeyUp(uint32_t key) override;
+  void KillFocus() override;
+  void Char(unsigned character) override;
 
   [[nodiscard]] const GameState& State() const { return state_; }
   [[nodiscard]] GameState& State() { return state_; }

@@ -1,14 +1,10 @@
 #include "records/RecordPrompts.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
-#include <QMessageBox>
-
 #include "game/Glass.h"
-#include "platform/CodePage1251.h"
-#include "records/NameDlg.h"
+#include "records/PlayerPrompts.h"
 #include "records/Records.h"
 
 namespace {
@@ -25,26 +21,21 @@ namespace {
 }
 
 // Asks for the name, then reads the glass: on closing, a tick may still run while the dialog is open.
-void AskNameAndRecord(const CGlass& glass, CRecords& records) {
-  CNameDlg dialog;
-  dialog.exec();
-  const std::string name = Utf8ToCp1251(dialog.PlayerName.toStdString());
+void AskNameAndRecord(const CGlass& glass, CRecords& records, PlayerPrompts& prompts) {
+  const std::string name = prompts.AskName();
   records.AddRecord(static_cast<uint32_t>(glass.Score), glass.Lines, WholeSeconds(glass.PlayTime), name);
 }
 
 }  // namespace
 
-void OfferRecord(const CGlass& glass, CRecords& records) {
+void OfferRecord(const CGlass& glass, CRecords& records, PlayerPrompts& prompts) {
   if (!EntersTable(glass, records)) return;
-  AskNameAndRecord(glass, records);
+  AskNameAndRecord(glass, records, prompts);
 }
 
-bool ConfirmClose(QWidget* frame, const CGlass& glass, CRecords& records) {
+bool ConfirmClose(const CGlass& glass, CRecords& records, PlayerPrompts& prompts) {
   if (!EntersTable(glass, records)) return true;
-  QMessageBox question(QMessageBox::NoIcon, QStringLiteral("В Н И М А Н И Е ! ! !"),
-                       QStringLiteral(" Уверены, что хотите выйти "), QMessageBox::Ok | QMessageBox::Cancel, frame);
-  question.setDefaultButton(QMessageBox::Ok);
-  if (question.exec() != QMessageBox::Ok) return false;
-  AskNameAndRecord(glass, records);
+  if (!prompts.AskLeave()) return false;
+  AskNameAndRecord(glass, records, prompts);
   return true;
 }

@@ -11,10 +11,8 @@
 
 #include "game/FigureTable.h"
 #include "game/Random.h"
-#include "platform/PictureLoader.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
-#include "render/BackgroundSearch.h"
 
 namespace {
 
@@ -51,13 +49,14 @@ bool LooksAlike(const GlassCell& a, const GlassCell& b) {
 
 }  // namespace
 
-GlassDrawingFactory MakeGlassPainter(TextPainter& text) {
-  return [&text](CGlass& glass) -> std::unique_ptr<GlassDrawing> {
-    return std::make_unique<GlassPainter>(glass, text);
+GlassDrawingFactory MakeGlassPainter(TextPainter& text, PictureSource& pictures) {
+  return [&text, &pictures](CGlass& glass) -> std::unique_ptr<GlassDrawing> {
+    return std::make_unique<GlassPainter>(glass, text, pictures);
   };
 }
 
-GlassPainter::GlassPainter(CGlass& glass, TextPainter& text) : glass_(glass), text_(text) {
+GlassPainter::GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures)
+    : glass_(glass), text_(text), pictures_(pictures) {
   NextBackground();
   keep_.Reallocate(kStoreSide, kStoreSide);
   tiles_.Reallocate(kStoreSide, kStoreSide);
@@ -366,7 +365,7 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
 }
 
 void GlassPainter::NextBackground() {
-  if (LoadPicture(composition_, BackgroundSearch::Shared().Advance())) {
+  if (pictures_.Next(composition_)) {
     ForgetFrame();
   }
   CoverGlassArea();

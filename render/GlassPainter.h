@@ -6,6 +6,7 @@
 
 #include "game/Glass.h"
 #include "platform/Surface.h"
+#include "render/PictureSource.h"
 #include "render/RowSpans.h"
 
 class TextPainter;
@@ -13,8 +14,9 @@ class WindowSurface;
 
 // The drawing side of the glass over our surfaces: the composition, keep and
 // tile surfaces, the tile strip, frames with their status line, and the
-// background picture. The text painter outlives every glass drawn with it.
-[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text);
+// background picture. The text painter and the pictures outlive every glass drawn with them.
+[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text,
+                                                   PictureSource& pictures = PictureSource::Shared());
 
 // What MakeGlassPainter builds. It reads the glass's cells, CellSize and
 // statistics; every random draw of the drawing rules is taken here (three per
@@ -49,7 +51,7 @@ class GlassPainter final : public GlassDrawing {
   static constexpr int kStatusRows = 48;
 
   // Builds the surfaces and loads the first background picture.
-  GlassPainter(CGlass& glass, TextPainter& text);
+  GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared());
 
   void PaintTiles() override;
   void DrawField() override;
@@ -111,6 +113,7 @@ class GlassPainter final : public GlassDrawing {
 
   CGlass& glass_;
   TextPainter& text_;
+  PictureSource& pictures_;
   WindowSurface* destination_ = nullptr;
   Surface composition_;
   Surface keep_;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the game's own icon (32 x 32 and 16 x 16, 16 colours) and the
-game-over sound "EXORCISM.wav" into the directory of this script.
+"""Writes the game's own icon (16 colours, at every size of the desktop's icon
+theme: 16, 22, 24, 32, 48, 64, 128 and 256 pixels; the window and the about
+box use 16 and 32) and the game-over sound "EXORCISM.wav" into the directory
+of this script.
 
 Everything is drawn and synthesised here; run it again after a change and
 commit what it writes. Only the standard library is used."""
@@ -42,24 +44,40 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def cell_span(size, v):
+    """The cell of the 8 x 8 grid that pixel v falls in, its first pixel and
+    its width: sizes that are no multiple of 8 get cells one pixel apart."""
+    cell = next(i for i in range(8) if v < (i + 1) * size // 8)
+    start = cell * size // 8
+    return cell, v - start, (cell + 1) * size // 8 - start
+
+
 def cell_index(size, x, y):
-    cell = size // 8
-    index = PICTURE[y // cell][x // cell]
+    column, inside_x, width = cell_span(size, x)
+    row, inside_y, height = cell_span(size, y)
+    index = PICTURE[row][column]
     if index == ".":
         return 0
-    inside_x, inside_y = x % cell, y % cell
-    # A dark edge on the right and bottom of every cell, as the game's tiles have.
-    if cell >= 4 and (inside_x == cell - 1 or inside_y == cell - 1):
+    cell = min(width, height)
+    # A dark edge on the right and bottom of every cell and a light one on the
+    # left and top, as the game's tiles have; one pixel up to 15-pixel cells.
+    edge = max(1, cell // 8)
+    if cell >= 4 and (inside_x >= width - edge or inside_y >= height - edge):
         return 1
-    if cell >= 4 and (inside_x == 0 or inside_y == 0):
+    if cell >= 4 and (inside_x < edge or inside_y < edge):
         return 8
     return int(index)
 
 
 def write_icon(size):
+    def pixel(x, y):
+        return cell_index(size, x, y) if x < size else 0
+
     rows = b"".join(
-        b"\x00" + bytes((cell_index(size, x, y) << 4) | cell_index(size, x + 1, y)
-                        for x in range(0, size, 2))
+        b"\x00" + bytes((pixel(x, y) << 4) | pixel(x + 1, y) for x in range(0, size, 2))
         for y in range(size))
     png = (b"\x89PNG\r\n\x1a\n"
            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0))
@@ -101,6 +119,6 @@ def write_wave():
 
 
 if __name__ == "__main__":
-    write_icon(32)
-    write_icon(16)
+    for icon_size in ICON_SIZES:
+        write_icon(icon_size)
     write_wave()

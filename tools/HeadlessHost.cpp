@@ -1,7 +1,6 @@
 #include "tools/HeadlessHost.h"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 #include "game/Figure.h"
@@ -9,9 +8,13 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "records/RecordPrompts.h"
 #include "records/Records.h"
 #include "render/GlassPainter.h"
+#include "render/PictureSource.h"
+#include "render/PixelFreePainter.h"
 #include "render/ViewPaint.h"
+#include "replay/GameLayer.h"
 
 namespace {
 
@@ -31,27 +34,45 @@ constexpr std::size_t kNameBoxLength = 14;
 
 // The view's construction in its order, from a clean process-wide state so that
 // every run from the same options is the same.
-HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
+HeadlessHost::HeadlessHost(Options options)
+    : options_(std::move(options)),
+      layer_(options_.layer != nullptr ? *options_.layer : GameLayer::PassThrough()),
+      name_(options_.name),
+      ownWindow_(options_.presented) {
   options_.period = std::max(options_.period, 1);
+  PictureSource& pictures = layer_.WrapPictures(PictureSource::Shared());
+  prompts_ = &layer_.WrapPrompts(name_);
   ResetFigureTable();
   Random::Seed(Random::kInitialState);
   if (options_.records) records_ = std::make_unique<CRecords>();
   figure_ = std::make_unique<CFigure>(MakeFirstFigure());
   if (options_.window != nullptr) window_ = options_.window;
-  GlassDrawingFactory drawing;
-  if (options_.drawing) drawing = options_.makeDrawing ? options_.makeDrawing : MakeGlassPainter(Text());
-  glass_ = std::make_unique<CGlass>(kColumns, kRows, drawing);
+  GlassDrawingFactory painter;
+  if (options_.drawing) {
+    if (options_.makeDrawing) {
+      painter = options_.makeDrawing;
+    } else {
+      painter = options_.pixels ? MakeGlassPainter(Text(), pictures) : MakePixelFreePainter(pictures);
+    }
+  }
+  glass_ = std::make_unique<CGlass>(kColumns, kRows, painter);
   figure_->Color = FirstFigureColor();
   Random::Seed(options_.seed);
-  game_ = std::make_unique<Game>(*glass_, *figure_, *this);
-  if (options_.drawing) window_->Resize(kWindowWidth, kWindowHeight);
+  layer_.Seeded(options_.seed);
+  game_ = std::make_unique<Game>(*glass_, *figure_, layer_.WrapHost(*this));
+  input_ = &layer_.WrapInput(*game_);
+  if (options_.drawing && options_.pixels) window_->Resize(kWindowWidth, kWindowHeight);
   nextTimer1_ = static_cast<uint64_t>(options_.period);
   nextTimer2_ = kTimer2Period;
-  Repaint(true);  // the view's window is created
-  Repaint(true);  // the application shows the frame
+  // The view's window is created, then the application shows the frame: a paint each.
+  layer_.Started({options_.allLevel, options_.levelNumber, options_.period, options_.clientHeight, PlayerNumber()});
+  for (int i = 0; i < 2; ++i) {
+    Note("repaint erase");
+    Paint();
+  }
 }
 
-HeadlessHost::~HeadlessHost() = default;
+HeadlessHost::~HeadlessHost() { layer_.Ended(*game_, *glass_); }
 
 void HeadlessHost::RunUntilTimer1(int64_t count) {
   while (timer1Delivered_ < count) DeliverNextTimer();
@@ -65,7 +86,7 @@ int HeadlessHost::DeliverNextTimer() {
   now_ = std::max(now_, next);
   next = NextExpiryAfter(now_, id == 1 ? static_cast<uint64_t>(options_.period) : kTimer2Period);
   if (id == 1) ++timer1Delivered_;
-  game_->Tick(id);
+  input_->Tick(id);
   return id;
 }
 
@@ -78,9 +99,25 @@ void HeadlessHost::Note(std::string entry) {
 TextPainter& HeadlessHost::Text() { return options_.text != nullptr ? *options_.text : nullText_; }
 
 void HeadlessHost::Repaint(bool erase) {
-  ++paints_;
   Note(erase ? "repaint erase" : "repaint");
-  if (options_.drawing) PaintGameView(*glass_, *window_, game_->State().Paused != 0, Text());
+  Paint();
+}
+
+void HeadlessHost::Paint() {
+  const auto paint = [this] {
+    ++paints_;
+    if (!options_.drawing) return;
+    if (options_.pixels) {
+      PaintGameView(*glass_, *window_, game_->State().Paused != 0, Text());
+    } else {
+      glass_->DrawAll();
+    }
+  };
+  layer_.Paint(paint);
+}
+
+void HeadlessHost::PresentingSurface::Show(const Damage& /*damage*/) {
+  if (presented_) presented_(Pixels());
 }
 
 WindowSurface* HeadlessHost::AcquireWindowSurface() {
@@ -103,15 +140,11 @@ void HeadlessHost::Sleep(int milliseconds) {
 
 uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
 
-// The name prompt answers at once with what its box would hold; whole seconds are
-// the playing time cut down.
+HeadlessHost::NameAnswer::NameAnswer(const std::string& name) : name_(name.substr(0, kNameBoxLength)) {}
+
 void HeadlessHost::OfferRecord() {
   Note("offer");
-  if (!records_) return;
-  if (static_cast<int64_t>(glass_->Score) <= static_cast<int64_t>(records_->LowestScore())) return;
-  const double seconds = std::clamp(glass_->PlayTime, 0.0, 2'147'483'647.0);
-  records_->AddRecord(static_cast<uint32_t>(glass_->Score), glass_->Lines, static_cast<int32_t>(seconds),
-                      std::string_view(options_.name).substr(0, kNameBoxLength));
+  if (records_) ::OfferRecord(*glass_, *records_, *prompts_);
 }
 
 void HeadlessHost::FitFrameToGlass() {

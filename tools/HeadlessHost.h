@@ -6,17 +6,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameHost.h"
 #include "game/Glass.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
+#include "records/PlayerPrompts.h"
 
 class CFigure;
 class CGlass;
 class CRecords;
 class Game;
+class GameInput;
+class GameLayer;
 class TextPainter;
 
 // The game without a window: the view's construction in its order, a virtual
@@ -38,6 +42,7 @@ class HeadlessHost final : public GameHost {
     int levelNumber = 1;
     std::string name;           // what the record prompt answers (Windows-1251; 14 bytes are taken)
     bool drawing = true;        // a real glass painter; false: rules only
+    bool pixels = true;         // false: the painter's random draws without its pixels (no frames)
     GlassDrawingFactory makeDrawing;  // another drawing side instead of the real painter (tests)
     WindowSurface* window = nullptr;  // another window surface instead of the host's own (tests)
     TextPainter* text = nullptr;  // fonts for the frames; none draws no text
@@ -45,6 +50,11 @@ class HeadlessHost final : public GameHost {
     // Replaces the queue of key records (for a real channel in tests).
     std::function<std::optional<RemoteKeyMessage>()> keySource;
     bool log = true;            // keep the host-call log (off for long runs)
+    // What passes between the host and its game goes through it (a journal
+    // recorder or replayer); it outlives the host.
+    GameLayer* layer = nullptr;
+    // Called at every present that changes what the window surface shows: each new frame.
+    std::function<void(const Surface&)> presented;
   };
 
   explicit HeadlessHost(Options options);
@@ -58,6 +68,10 @@ class HeadlessHost final : public GameHost {
   void QueueKeyRecord(const RemoteKeyMessage& record);
 
   [[nodiscard]] Game& GetGame() { return *game_; }
+  // The game as the window's events reach it: through the layer, when there is one.
+  [[nodiscard]] GameInput& Input() { return *input_; }
+  // The record prompts as the game reaches them (through the layer, when there is one).
+  [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
   [[nodiscard]] CGlass& Glass() { return *glass_; }
   [[nodiscard]] CFigure& Figure() { return *figure_; }
   [[nodiscard]] CRecords* Records() { return records_.get(); }
@@ -89,17 +103,46 @@ class HeadlessHost final : public GameHost {
   [[nodiscard]] int PlayerNumber() const override;
 
  private:
+  // The name prompt answers Options::name at once, cut to the 14 characters the
+  // name box takes; there is no frame to close.
+  class NameAnswer final : public PlayerPrompts {
+   public:
+    explicit NameAnswer(const std::string& name);
+    [[nodiscard]] std::string AskName() override { return name_; }
+    [[nodiscard]] bool AskLeave() override { return true; }
+
+   private:
+    std::string name_;
+  };
+
+  class PresentingSurface final : public WindowSurface {
+   public:
+    explicit PresentingSurface(std::function<void(const Surface&)> presented) : presented_(std::move(presented)) {}
+
+   protected:
+    void Show(const Damage& damage) override;
+
+   private:
+    std::function<void(const Surface&)> presented_;
+  };
+
   void Note(std::string entry);
+  // The view's whole paint, through the layer.
+  void Paint();
   [[nodiscard]] TextPainter& Text();
 
   Options options_;
+  GameLayer& layer_;
   NullTextPainter nullText_;
+  NameAnswer name_;
+  PlayerPrompts* prompts_ = &name_;
   // Built in the view's order: records table, first figure, glass.
   std::unique_ptr<CRecords> records_;
   std::unique_ptr<CFigure> figure_;
   std::unique_ptr<CGlass> glass_;
   std::unique_ptr<Game> game_;
-  WindowSurface ownWindow_;
+  GameInput* input_ = nullptr;  // the game, or the layer over it
+  PresentingSurface ownWindow_;
   WindowSurface* window_ = &ownWindow_;
   std::deque<RemoteKeyMessage> keys_;
   std::vector<std::string> log_;

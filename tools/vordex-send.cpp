@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "game/RemoteKeyMessage.h"
 #include "platform/MessageChannel.h"
+#include "platform/OptionParser.h"
 #include "remote/KeyChannel.h"
 #include "tools/ParseNumber.h"
 
@@ -44,7 +45,9 @@ Options
                 and up of one press are never held apart
   --timeout MS  how long to wait while the game's queue is full before giving
                 up with an error (default 5000); no event is ever dropped
-  --help        this text
+  -h, --help    this text
+  --version     the version
+Options take their value as --player 2 or --player=2.
 
 The game takes at most one message per tick; a sender that is faster waits
 while the queue is full. Only processes of the same user reach the game.
@@ -74,10 +77,6 @@ struct Options {
   int delayMs = 0;
   int timeoutMs = 5000;
   std::vector<std::string> events;
-};
-
-struct UsageError {
-  std::string message;
 };
 
 // A 32-bit word: negative or larger numbers are refused.
@@ -135,29 +134,36 @@ struct UsageError {
   return static_cast<int>(*value);
 }
 
+enum OptionId : int { kPlayer = 256, kDelay, kTimeout };
+
+constexpr option kOptions[] = {
+    {"player", required_argument, nullptr, kPlayer},
+    {"delay", required_argument, nullptr, kDelay},
+    {"timeout", required_argument, nullptr, kTimeout},
+};
+
+const OptionParser kParser("vordex-send", kUsage, kOptions);
+
+// nullopt after --help or --version.
 [[nodiscard]] std::optional<Options> ParseArguments(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") return std::nullopt;
-    const bool takesValue = argument == "--player" || argument == "--delay" || argument == "--timeout";
-    if (takesValue && i + 1 >= argc) throw UsageError{std::string(argument) + " needs a value"};
-    if (argument == "--player") {
-      const std::string_view value = argv[++i];
-      if (value != "1" && value != "2") {
-        throw UsageError{"--player must be 1 or 2, not '" + std::string(value) + "'"};
-      }
-      options.player = value[0] - '0';
-    } else if (argument == "--delay") {
-      options.delayMs = ParseMilliseconds(argument, argv[++i]);
-    } else if (argument == "--timeout") {
-      options.timeoutMs = ParseMilliseconds(argument, argv[++i]);
-    } else if (argument.starts_with("-")) {
-      throw UsageError{"unknown option '" + std::string(argument) + "'"};
-    } else {
-      options.events.emplace_back(argument);
+  std::optional<std::vector<std::string>> events = kParser.Parse(argc, argv, [&](int id, const char* text) {
+    const std::string_view value = text != nullptr ? text : "";
+    switch (id) {
+      case kPlayer:
+        if (value != "1" && value != "2") throw UsageError{"--player must be 1 or 2, not '" + std::string(value) + "'"};
+        options.player = value[0] - '0';
+        break;
+      case kDelay:
+        options.delayMs = ParseMilliseconds("--delay", value);
+        break;
+      case kTimeout:
+        options.timeoutMs = ParseMilliseconds("--timeout", value);
+        break;
     }
-  }
+  });
+  if (!events) return std::nullopt;
+  options.events = std::move(*events);
   return options;
 }
 
@@ -221,12 +227,11 @@ class Sender {
 };
 
 constexpr int kSendFailed = 1;
-constexpr int kBadArguments = 2;
 
 [[nodiscard]] int ReportBadEvent(const std::string& event) {
   std::cerr << "vordex-send: cannot read the event '" << event
             << "' (want down:KEY, up:KEY, press:KEY or raw:MESSAGE,KEYCODE,DATA; see --help)\n";
-  return kBadArguments;
+  return kUsageStatus;
 }
 
 [[nodiscard]] std::string Trimmed(const std::string& line) {
@@ -267,13 +272,9 @@ constexpr int kBadArguments = 2;
 int main(int argc, char** argv) {
   try {
     const std::optional<Options> options = ParseArguments(argc, argv);
-    if (!options) {
-      std::cout << kUsage;
-      return 0;
-    }
+    if (!options) return 0;
     return SendAll(*options);
   } catch (const UsageError& error) {
-    std::cerr << "vordex-send: " << error.message << "\nTry 'vordex-send --help'.\n";
-    return kBadArguments;
+    return kParser.Report(error);
   }
 }

@@ -1,13 +1,14 @@
 // vordex-sim: runs the real game headless on a virtual clock and prints its final state.
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QString>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,8 +26,13 @@
 #include "game/Random.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage1251.h"
+#include "platform/OptionParser.h"
 #include "platform/QtTextPainter.h"
+#include "replay/GameRecorder.h"
+#include "replay/JournalReplayer.h"
+#include "tools/FrameFiles.h"
 #include "tools/HeadlessHost.h"
+#include "tools/JournalReplay.h"
 #include "tools/ParseNumber.h"
 
 namespace {
@@ -42,8 +48,10 @@ Options
   --period MS       timer 1's period in milliseconds, 1 to 1000 (default 25)
   --keys FILE       key records, one per line: TICK MESSAGE KEYCODE; the record is
                     queued on the key channel just before timer-1 message number TICK
-                    (counted from 1); '#' starts a comment
-  --dir DIR         working directory, made if missing: save1.vdx and records.dat
+                    (counted from 1); '#' starts a comment; - reads standard input
+  --dir DIR         working directory, made if missing, where save1.vdx and
+                    records.dat are read and written and stay; without it the run
+                    works in a fresh temporary directory removed at the end
   --name TEXT       what the name prompt answers at a game over (UTF-8, at
                     most 14 characters are taken)
   --all-level N     the AllLevel setting (default 1)
@@ -51,15 +59,25 @@ Options
   --client-h N      the view's client height before the first window fit (default 1000)
   --out FILE        write the final cells in the save1.vdx format
   --png FILE        write the last frame presented on the window as PNG
+  --frames DIR      write the new frames presented on the window as DIR/frame-000001.png, ...
+  --every N         with --frames, only every Nth frame (default 1)
   --no-text         draw the frames without fonts
-  --help            this text
+  --record FILE     write a journal of the run (see docs/replay.md)
+  --replay FILE     run the game of a journal instead; the options of the run
+                    come from the journal
+  --until N         with --replay, stop after N timer-1 messages
+  -h, --help        this text
+  --version         the version
 
-Numbers are decimal or hexadecimal with 0x. FILE names are taken relative to
-the directory vordex-sim was started in. Exit status: 0 done, 1 an output file
-could not be written, 2 bad arguments.
+Options take their value as --seed 5 or --seed=5. Numbers are decimal or
+hexadecimal with 0x. FILE names are taken relative to the directory vordex-sim
+was started in. Exit status: 0 done, 1 an output file or the temporary
+directory could not be written, 2 bad arguments, an unreadable key file or a
+journal that cannot be read, 3 a replay out of step with its journal.
 )";
 
-struct UsageError {
+// A run that cannot go on for a reason other than its command line (status 1).
+struct RunError {
   std::string message;
 };
 
@@ -75,6 +93,11 @@ struct SimOptions {
   std::string dir;
   std::string outFile;
   std::string pngFile;
+  std::string framesDir;
+  int every = 1;
+  std::string recordFile;
+  std::string replayFile;
+  std::optional<int64_t> until;
   bool text = true;
 };
 
@@ -91,49 +114,117 @@ constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
 
+constexpr const char* kStandardInput = "-";
+
 [[nodiscard]] std::string FromStartDirectory(const std::string& path) {
   return path.empty() ? path : std::filesystem::absolute(path).string();
 }
 
-[[nodiscard]] std::optional<SimOptions> ParseArguments(int argc, char** argv) {
-  SimOptions o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "--help" || option == "-h") return std::nullopt;
-    if (option == "--no-text") {
-      o.text = false;
-      continue;
+enum OptionId : int {
+  kSeed = 256,
+  kTicks,
+  kPeriod,
+  kKeys,
+  kDir,
+  kName,
+  kAllLevel,
+  kLevelNumber,
+  kClientHeight,
+  kOut,
+  kPng,
+  kNoText,
+  kFrames,
+  kEvery,
+  kRecord,
+  kReplay,
+  kUntil,
+};
+
+constexpr option kOptions[] = {
+    {"seed", required_argument, nullptr, kSeed},
+    {"ticks", required_argument, nullptr, kTicks},
+    {"period", required_argument, nullptr, kPeriod},
+    {"keys", required_argument, nullptr, kKeys},
+    {"dir", required_argument, nullptr, kDir},
+    {"name", required_argument, nullptr, kName},
+    {"all-level", required_argument, nullptr, kAllLevel},
+    {"level-number", required_argument, nullptr, kLevelNumber},
+    {"client-h", required_argument, nullptr, kClientHeight},
+    {"out", required_argument, nullptr, kOut},
+    {"png", required_argument, nullptr, kPng},
+    {"no-text", no_argument, nullptr, kNoText},
+    {"frames", required_argument, nullptr, kFrames},
+    {"every", required_argument, nullptr, kEvery},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"until", required_argument, nullptr, kUntil},
+};
+
+const OptionParser kParser("vordex-sim", kUsage, kOptions);
+
+// False when the run ends at once, after --help or --version.
+[[nodiscard]] bool ParseArguments(int argc, char** argv, SimOptions& o) {
+  const std::optional<std::vector<std::string>> operands = kParser.Parse(argc, argv, [&](int id, const char* text) {
+    const std::string_view value = text != nullptr ? text : "";
+    switch (id) {
+      case kSeed:
+        o.host.seed = static_cast<uint32_t>(NumberIn("--seed", value, 0, kUint32Max));
+        break;
+      case kTicks:
+        o.ticks = NumberIn("--ticks", value, 0, 1'000'000'000);
+        break;
+      case kPeriod:
+        o.host.period = static_cast<int>(NumberIn("--period", value, 1, 1000));
+        break;
+      case kClientHeight:
+        o.host.clientHeight = static_cast<int>(NumberIn("--client-h", value, 0, 100'000));
+        break;
+      case kAllLevel:
+        o.host.allLevel = static_cast<int>(NumberIn("--all-level", value, kInt32Min, kInt32Max));
+        break;
+      case kLevelNumber:
+        o.host.levelNumber = static_cast<int>(NumberIn("--level-number", value, kInt32Min, kInt32Max));
+        break;
+      case kName:
+        o.host.name = Utf8ToCp1251(value);
+        break;
+      case kKeys:
+        o.keysFile = value;  // read before the run changes its directory
+        break;
+      case kDir:
+        o.dir = value;
+        break;
+      case kOut:
+        o.outFile = FromStartDirectory(std::string(value));
+        break;
+      case kPng:
+        o.pngFile = FromStartDirectory(std::string(value));
+        break;
+      case kNoText:
+        o.text = false;
+        break;
+      case kFrames:
+        o.framesDir = FromStartDirectory(std::string(value));
+        break;
+      case kEvery:
+        o.every = static_cast<int>(NumberIn("--every", value, 1, 1'000'000));
+        break;
+      case kRecord:
+        o.recordFile = FromStartDirectory(std::string(value));
+        break;
+      case kReplay:
+        o.replayFile = FromStartDirectory(std::string(value));
+        break;
+      case kUntil:
+        o.until = NumberIn("--until", value, 0, 1'000'000'000);
+        break;
     }
-    if (!option.starts_with("--")) throw UsageError{"unexpected argument '" + std::string(option) + "'"};
-    if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
-    const std::string_view value = argv[++i];
-    if (option == "--seed") {
-      o.host.seed = static_cast<uint32_t>(NumberIn(option, value, 0, kUint32Max));
-    } else if (option == "--ticks") {
-      o.ticks = NumberIn(option, value, 0, 1'000'000'000);
-    } else if (option == "--period") {
-      o.host.period = static_cast<int>(NumberIn(option, value, 1, 1000));
-    } else if (option == "--client-h") {
-      o.host.clientHeight = static_cast<int>(NumberIn(option, value, 0, 100'000));
-    } else if (option == "--all-level") {
-      o.host.allLevel = static_cast<int>(NumberIn(option, value, kInt32Min, kInt32Max));
-    } else if (option == "--level-number") {
-      o.host.levelNumber = static_cast<int>(NumberIn(option, value, kInt32Min, kInt32Max));
-    } else if (option == "--name") {
-      o.host.name = Utf8ToCp1251(value);
-    } else if (option == "--keys") {
-      o.keysFile = FromStartDirectory(std::string(value));
-    } else if (option == "--dir") {
-      o.dir = value;
-    } else if (option == "--out") {
-      o.outFile = FromStartDirectory(std::string(value));
-    } else if (option == "--png") {
-      o.pngFile = FromStartDirectory(std::string(value));
-    } else {
-      throw UsageError{"unknown option '" + std::string(option) + "'"};
-    }
-  }
-  return o;
+  });
+  if (!operands) return false;
+  if (!operands->empty()) throw UsageError{"unexpected argument '" + operands->front() + "'"};
+  if (!o.recordFile.empty() && !o.replayFile.empty()) throw UsageError{"--record and --replay do not go together"};
+  if (o.until && o.replayFile.empty()) throw UsageError{"--until goes with --replay"};
+  return true;
 }
 
 [[nodiscard]] uint32_t Word(std::string_view field, const std::string& where) {
@@ -144,36 +235,71 @@ constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
   return static_cast<uint32_t>(*value);
 }
 
+constexpr std::size_t kLongestKeyLine = 4096;
+
 // Sorted by tick; records of one tick keep the file's order.
-[[nodiscard]] std::vector<KeyEvent> ReadKeys(const std::string& file) {
+[[nodiscard]] std::vector<KeyEvent> ReadKeys(std::istream& in, const std::string& name) {
   std::vector<KeyEvent> keys;
-  if (file.empty()) return keys;
-  std::ifstream in(file);
-  if (!in) throw UsageError{"cannot read the key file '" + file + "'"};
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  std::array<char, kLongestKeyLine + 1> buffer{};
+  for (int number = 1; in.getline(buffer.data(), buffer.size()); ++number) {
+    std::string line(buffer.data());
     line = line.substr(0, line.find('#'));
     std::istringstream fields(line);
     std::vector<std::string> words;
     for (std::string word; fields >> word;) words.push_back(word);
     if (words.empty()) continue;
-    const std::string where = file + ":" + std::to_string(number);
+    const std::string where = name + ":" + std::to_string(number);
     if (words.size() != 3) throw UsageError{where + ": want TICK MESSAGE KEYCODE"};
     const uint32_t tick = Word(words[0], where);
     if (tick == 0) throw UsageError{where + ": ticks count from 1"};
     keys.push_back({tick, {Word(words[1], where), Word(words[2], where), 0}});
   }
+  if (!in.eof()) throw UsageError{name + ": a line longer than " + std::to_string(kLongestKeyLine) + " characters"};
   std::stable_sort(keys.begin(), keys.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
   return keys;
 }
 
-void EnterDirectory(const std::string& dir) {
-  if (dir.empty()) return;
+[[nodiscard]] std::vector<KeyEvent> ReadKeyFile(const std::string& file) {
+  if (file.empty()) return {};
+  if (file == kStandardInput) return ReadKeys(std::cin, "standard input");
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  std::filesystem::current_path(dir, error);
-  if (error) throw UsageError{"cannot work in the directory '" + dir + "': " + error.message()};
+  if (std::filesystem::is_directory(file, error)) throw UsageError{"--keys: '" + file + "' is a directory"};
+  std::ifstream in(file);
+  if (!in) throw UsageError{"cannot read the key file '" + file + "'"};
+  return ReadKeys(in, file);
 }
+
+// The directory the run works in, made its current directory: --dir as given
+// (made if missing, kept), or a fresh temporary one that goes at the end, so
+// that no earlier run's save1.vdx or records.dat changes the result.
+class WorkDirectory {
+ public:
+  explicit WorkDirectory(const std::string& dir) {
+    std::error_code error;
+    if (dir.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path(error) / "vordex-sim-XXXXXX").string();
+      if (error || ::mkdtemp(pattern.data()) == nullptr) {
+        throw RunError{"cannot make a temporary directory '" + pattern + "': " + std::strerror(errno)};
+      }
+      scratch_ = std::filesystem::absolute(pattern);
+    } else {
+      std::filesystem::create_directories(dir, error);
+    }
+    std::filesystem::current_path(dir.empty() ? scratch_ : std::filesystem::path(dir), error);
+    if (error) throw UsageError{"cannot work in the directory '" + dir + "': " + error.message()};
+  }
+  ~WorkDirectory() {
+    if (scratch_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::current_path(scratch_.parent_path(), ignored);
+    std::filesystem::remove_all(scratch_, ignored);
+  }
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+ private:
+  std::filesystem::path scratch_;
+};
 
 // Timer 2 ticks end before the key channel is read, so queueing a record any
 // time after timer-1 message TICK - 1 is the same as just before message TICK.
@@ -187,16 +313,18 @@ void Run(HeadlessHost& host, const std::vector<KeyEvent>& keys, int64_t ticks) {
   }
 }
 
-void PrintResult(HeadlessHost& host) {
+// A replay adds whether it stayed in step with its journal.
+void PrintResult(HeadlessHost& host, std::optional<bool> inStep = std::nullopt) {
   const GameState& state = host.GetGame().State();
   const CGlass& glass = host.Glass();
   const CFigure& figure = host.Figure();
   std::printf(
       "{\"TickCount\": %d, \"Score\": %d, \"Lines\": %d, \"Level\": %d, \"PlayTime\": %.3f, "
       "\"FigureX\": %d, \"FigureY\": %d, \"Width\": %d, \"Color\": %u, \"Style\": %d, \"SubStep\": %d, "
-      "\"GamesOver\": %d, \"RandState\": %u}\n",
+      "\"GamesOver\": %d, \"RandState\": %u%s}\n",
       state.TickCount, glass.Score, glass.Lines, glass.Level, glass.PlayTime, state.FigureX, state.FigureY,
-      figure.Width, figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State());
+      figure.Width, figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State(),
+      !inStep ? "" : *inStep ? ", \"InStep\": true" : ", \"InStep\": false");
 }
 
 [[nodiscard]] bool WriteOutputs(HeadlessHost& host, const SimOptions& options) {
@@ -205,41 +333,78 @@ void PrintResult(HeadlessHost& host) {
     std::cerr << "vordex-sim: cannot write '" << options.outFile << "'\n";
     ok = false;
   }
-  if (!options.pngFile.empty()) {
-    Surface& pixels = const_cast<Surface&>(host.Window().Pixels());
-    const QImage frame(reinterpret_cast<uchar*>(pixels.Bits()), pixels.Width(), pixels.Height(),
-                       static_cast<qsizetype>(pixels.Width()) * 4, QImage::Format_RGB32);
-    if (frame.isNull() || !frame.save(QString::fromStdString(options.pngFile), "PNG")) {
-      std::cerr << "vordex-sim: cannot write '" << options.pngFile << "'\n";
-      ok = false;
-    }
+  if (!options.pngFile.empty() && !SavePng(host.Window().Pixels(), options.pngFile)) {
+    std::cerr << "vordex-sim: cannot write '" << options.pngFile << "'\n";
+    ok = false;
   }
   return ok;
 }
 
-int Simulate(int argc, char** argv) {
-  const std::optional<SimOptions> parsed = ParseArguments(argc, argv);
-  if (!parsed) {
-    std::cout << kUsage;
-    return 0;
+// Status 3 out of step (with the state where the replay stopped, when the game was built), 2 a bad journal.
+int Replay(const SimOptions& options, const std::optional<FrameFiles>& frames) {
+  const auto report = [&options](const std::exception& error) {
+    std::cerr << "vordex-sim: " << options.replayFile << ": " << error.what() << "\n";
+  };
+  try {
+    JournalReplay replay(options.replayFile, options.host);
+    bool inStep = true;
+    try {
+      replay.Run(options.until);
+    } catch (const JournalReplayer::OutOfStep& error) {
+      report(error);
+      inStep = false;
+    }
+    PrintResult(replay.Host(), inStep);
+    if (!WriteOutputs(replay.Host(), options) || (frames && frames->Failed())) return 1;
+    return inStep ? 0 : 3;
+  } catch (const JournalReplayer::OutOfStep& error) {
+    report(error);
+    return 3;
+  } catch (const std::runtime_error& error) {
+    report(error);
+    return 2;
   }
-  SimOptions options = *parsed;
-  const std::vector<KeyEvent> keys = ReadKeys(options.keysFile);
-  EnterDirectory(options.dir);
+}
+
+int Simulate(int argc, char** argv) {
+  SimOptions options;
+  if (!ParseArguments(argc, argv, options)) return 0;
+  const std::vector<KeyEvent> keys = ReadKeyFile(options.keysFile);
+  // Outlives the application and the host, whose records table is saved last.
+  const WorkDirectory work(options.dir);
 
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QGuiApplication application(qtArgc, argv);
+  // Without a picture to write, the painter's pixels are left out: its random draws are all the game sees.
+  options.host.pixels = !options.pngFile.empty() || !options.framesDir.empty();
   std::unique_ptr<QtTextPainter> text;
-  if (options.text) {
+  if (options.text && options.host.pixels) {
     text = std::make_unique<QtTextPainter>();
     options.host.text = text.get();
   }
+  std::optional<FrameFiles> frames;
+  if (!options.framesDir.empty()) {
+    frames.emplace(options.framesDir, options.every);
+    options.host.presented = [&frames](const Surface& pixels) { frames->Present(pixels); };
+  }
   options.host.log = false;
+  if (!options.replayFile.empty()) return Replay(options, frames);
+
+  std::unique_ptr<GameRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    std::string error;
+    recorder = GameRecorder::Create(options.recordFile, error);
+    if (!recorder) {
+      std::cerr << "vordex-sim: cannot write the journal '" << options.recordFile << "': " << error << "\n";
+      return 1;
+    }
+    options.host.layer = recorder.get();
+  }
   HeadlessHost host(options.host);
   Run(host, keys, options.ticks);
   PrintResult(host);
-  return WriteOutputs(host, options) ? 0 : 1;
+  return WriteOutputs(host, options) && !(frames && frames->Failed()) ? 0 : 1;
 }
 
 }  // namespace
@@ -248,7 +413,9 @@ int main(int argc, char** argv) {
   try {
     return Simulate(argc, argv);
   } catch (const UsageError& error) {
-    std::cerr << "vordex-sim: " << error.message << "\n\n" << kUsage;
-    return 2;
+    return kParser.Report(error);
+  } catch (const RunError& error) {
+    std::cerr << "vordex-sim: " << error.message << "\n";
+    return 1;
   }
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "records/Records.h"
 #include "ModalCloser.h"
 
 namespace {
@@ -133,6 +135,78 @@ TEST_F(ShellTest, TypedSaveCharactersOfBothLayoutsSaveTheSnapshot) {
     Key(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromUtf8(c.text));
     EXPECT_EQ(fs::exists("save1.vdx"), c.saves) << c.text;
   }
+}
+
+[[nodiscard]] int OccupiedCells(const CGlass& glass) {
+  int count = 0;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 80; ++x) count += glass.GetCell(x, y).Color != 0;
+  }
+  return count;
+}
+
+// What the "Рекорды" dialog showed while F2 held it open, before Escape closed it.
+struct RecordsSeen {
+  QString title;
+  QStringList rows;  // place, name, score, lines and time of each place
+  int cells = -1;    // occupied cells of the glass meanwhile
+  int paused = -1;
+};
+
+// F2 is a key like any other first (its key-down takes the figure out of the
+// grid), then the frame's accelerator: the ten best in a dialog that takes the
+// focus, which pauses the game.
+TEST_F(ShellTest, F2ShowsTheTenBestInADialogThatPausesTheGame) {
+  View().Records().AddRecord(1500, 12, 125, "\xC8\xE3\xF0\xEE\xEA");  // "Игрок" in Windows-1251
+  const auto pressF2 = [this] {
+    RecordsSeen seen;
+    QTimer::singleShot(50, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      seen.title = dialog->windowTitle();
+      for (int place = 1; place <= 10; ++place) {
+        QStringList row;
+        for (const char* column : {"place", "name", "score", "lines", "time"}) {
+          const auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(column) + QString::number(place));
+          row.append(label != nullptr ? label->text() : QStringLiteral("?"));
+        }
+        seen.rows.append(row.join(QLatin1Char(' ')));
+      }
+      seen.cells = OccupiedCells(View().Glass());
+      seen.paused = State().Paused;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(&View(), Qt::Key_F2);
+    return seen;
+  };
+
+  const RecordsSeen running = pressF2();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Escape closed it";
+  EXPECT_EQ(running.title, QStringLiteral("Рекорды"));
+  QStringList expected;
+  for (int place = 1; place <= 10; ++place) {
+    const RecordEntry& entry = View().Records().Entry(place - 1);
+    const QString name = place == 4 ? QStringLiteral("Игрок") : QString::fromLatin1(View().Records().NameOf(place - 1));
+    expected.append(QStringLiteral("%1 %2 %3 %4 %5:%6")
+                        .arg(place)
+                        .arg(name)
+                        .arg(entry.Score)
+                        .arg(entry.Lines)
+                        .arg(entry.Seconds / 60, 2, 10, QLatin1Char('0'))
+                        .arg(entry.Seconds % 60, 2, 10, QLatin1Char('0')));
+  }
+  EXPECT_EQ(running.rows, expected);
+  EXPECT_EQ(running.rows.value(3), QStringLiteral("4 Игрок 1500 12 02:05"));
+  EXPECT_EQ(running.paused, 1) << "the dialog took the focus";
+  EXPECT_EQ(State().Paused, 1) << "and the game stays paused after it";
+
+  // Paused, no tick puts the figure back while the dialog is open.
+  State().Paused = 0;
+  View().GetGame().Tick(1);
+  State().Paused = 1;
+  const int withFigure = OccupiedCells(View().Glass());
+  ASSERT_GT(withFigure, 0);
+  EXPECT_LT(pressF2().cells, withFigure) << "the key-down took the figure out of the grid first";
 }
 
 TEST_F(ShellTest, LosingTheFocusPausesAndGainingItDoesNotResume) {

@@ -41,13 +41,23 @@ class SoundPlayerTest : public testing::Test {
     return false;
   }
 
+  // The device plays silence from its opening until it is started, so a busy
+  // machine may write a whole buffer of it first: wait for the sound itself.
+  [[nodiscard]] bool SoundArrives() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (OutputHasSound()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   const fs::path output_ = fs::current_path() / "played.raw";
 };
 
 TEST_F(SoundPlayerTest, PlaysTheShippedWaveFile) {
   PlaySoundAsync(VORDEX_WAVE_FILE);
-  ASSERT_TRUE(OutputReaches(8192));
-  EXPECT_TRUE(OutputHasSound());
+  EXPECT_TRUE(SoundArrives());
 }
 
 TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {

@@ -12,6 +12,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 
 GAME = os.environ.get("VORDEX_BIN", "vordex")
 SEND = os.environ.get("VORDEX_SEND", "vordex-send")
@@ -344,3 +345,20 @@ def read_records(workdir):
         score, lines, seconds = struct.unpack("<Iii", chunk[16:])
         entries.append((name, score, lines, seconds))
     return entries
+
+
+# --- running a test file -------------------------------------------------
+
+class Terminated(Exception):
+    pass
+
+
+def _terminated(signum, frame):
+    raise Terminated(f"signal {signum}")
+
+
+def run_tests():
+    """unittest.main, where a SIGTERM fails the running test as an error, so its
+    clean-ups still run."""
+    signal.signal(signal.SIGTERM, _terminated)
+    unittest.main()

@@ -2,7 +2,6 @@
 Run one with: python3 test_game.py GameTest.test_name"""
 
 import os
-import signal
 import sys
 import unittest
 
@@ -213,15 +212,5 @@ class GameTest(unittest.TestCase):
         wait_for(lambda: self.s.window_name(three) == "PLAYER-0 - VordexMFC", 5, "PLAYER-0")
 
 
-class Terminated(Exception):
-    pass
-
-
-def _terminated(signum, frame):
-    raise Terminated(f"signal {signum}")
-
-
 if __name__ == "__main__":
-    # A SIGTERM fails the running test as an error, so its clean-ups still run.
-    signal.signal(signal.SIGTERM, _terminated)
-    unittest.main()
+    harness.run_tests()

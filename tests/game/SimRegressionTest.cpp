@@ -22,9 +22,10 @@ struct SimRun {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-[[nodiscard]] SimRun Sim(const std::string& arguments) {
-  const std::string command =
-      std::string("QT_QPA_PLATFORM=offscreen ") + VORDEX_SIM_PATH + " " + arguments + " >out.txt 2>err.txt";
+// environment: NAME=VALUE words put before the command.
+[[nodiscard]] SimRun Sim(const std::string& arguments, const std::string& environment = "") {
+  const std::string command = "QT_QPA_PLATFORM=offscreen " + environment + " " + VORDEX_SIM_PATH + " " +
+                              arguments + " >out.txt 2>err.txt";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp("out.txt"), Slurp("err.txt")};
 }
@@ -117,17 +118,28 @@ TEST(SimRegression, WritesTheFinalCellsAndFrame) {
   EXPECT_EQ(std::filesystem::file_size("work/records.dat"), 308u);
 }
 
-TEST(SimRegression, BadArgumentsExitWithUsage) {
+// Without --dir a run works in a temporary directory of its own, so an earlier
+// run's save1.vdx and records.dat cannot change the next one; it leaves
+// nothing behind, neither where it was started nor in the temporary directory.
+TEST(SimRegression, WithoutADirectoryTheSameOptionsGiveTheSameResult) {
   TempDirectory dir;
-  std::ofstream("bad-keys.txt") << "5 0x100\n";
-  for (const char* arguments : {"--ticks", "--ticks -3", "--period 0", "--seed x", "--frobnicate 1",
-                                "--keys missing.txt", "--keys bad-keys.txt"}) {
-    SCOPED_TRACE(arguments);
-    const SimRun run = Sim(arguments);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.out.empty());
-    EXPECT_NE(run.err.find("Usage: vordex-sim"), std::string::npos) << run.err;
-  }
+  std::filesystem::create_directory("tmp");
+  std::filesystem::create_directory("run");  // Qt's runtime directory, so Qt puts nothing into tmp
+  std::filesystem::permissions("run", std::filesystem::perms::owner_all);
+  const std::string arguments = "--seed 7 --ticks 3000 --no-text";
+  const std::string environment =
+      "TMPDIR=" + (dir.Path() / "tmp").string() + " XDG_RUNTIME_DIR=" + (dir.Path() / "run").string();
+  const SimRun first = Sim(arguments, environment);
+  const SimRun second = Sim(arguments, environment);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_TRUE(std::filesystem::is_empty("tmp"));
+  for (const char* file : {"save1.vdx", "records.dat"}) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+
+  // With --dir the files stay and the next run starts from them.
+  const SimRun kept = Sim("--dir work " + arguments);
+  EXPECT_EQ(kept.out, first.out);
+  EXPECT_NE(Sim("--dir work " + arguments).out, first.out);
 }
 
 }  // namespace

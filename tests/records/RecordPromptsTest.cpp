@@ -12,6 +12,7 @@
 #include "UiTestSupport.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "records/DialogPrompts.h"
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
 #include "tests/support/TempDirectory.h"
@@ -43,6 +44,8 @@ class RecordPromptsTest : public ::testing::Test {
   TempDirectory dir_{"vordex-prompts"};
   CGlass glass_{80, 50};
   std::unique_ptr<CRecords> records_;
+  QWidget frame_;
+  DialogPrompts dialogs_{&frame_};
 };
 
 TEST_F(RecordPromptsTest, AScoreThatDoesNotBeatTheTenthAsksNothing) {
@@ -50,9 +53,8 @@ TEST_F(RecordPromptsTest, AScoreThatDoesNotBeatTheTenthAsksNothing) {
     glass_.Score = score;
     fs::remove(kRecordsFile);
     const ModalScript script({});
-    OfferRecord(glass_, *records_);
-    QWidget frame;
-    EXPECT_TRUE(ConfirmClose(&frame, glass_, *records_));
+    OfferRecord(glass_, *records_, dialogs_);
+    EXPECT_TRUE(ConfirmClose(glass_, *records_, dialogs_));
     EXPECT_FALSE(script.Unexpected()) << "score " << score;
     EXPECT_FALSE(fs::exists(kRecordsFile)) << "score " << score;
   }
@@ -73,7 +75,7 @@ TEST_P(OfferRecordTest, RecordsTheResultUnderTheName) {
   const OfferCase& c = GetParam();
   glass_.Score = c.score;
   const ModalScript script({Name(c.typed, c.ok)});
-  OfferRecord(glass_, *records_);
+  OfferRecord(glass_, *records_, dialogs_);
   EXPECT_EQ(script.StepsRun(), 1);
   EXPECT_FALSE(script.TimedOut());
   const RecordEntry& entry = records_->Entry(c.place);
@@ -103,7 +105,6 @@ class ConfirmCloseTest : public RecordPromptsTest, public ::testing::WithParamIn
 TEST_P(ConfirmCloseTest, AsksBeforeClosingWithAQualifyingScore) {
   const QuestionCase& c = GetParam();
   glass_.Score = 1500;
-  QWidget frame;
   std::vector<ModalScript::Step> steps = {[&](QWidget& modal) {
     auto* box = qobject_cast<QMessageBox*>(&modal);
     ASSERT_NE(box, nullptr) << "the close question first";
@@ -111,7 +112,7 @@ TEST_P(ConfirmCloseTest, AsksBeforeClosingWithAQualifyingScore) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("В Н И М А Н И Е ! ! !"));
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-    EXPECT_EQ(box->parentWidget(), &frame);
+    EXPECT_EQ(box->parentWidget(), &frame_);
     if (c.answerOk) {
       box->button(QMessageBox::Ok)->click();
     } else if (c.viaEscape) {
@@ -127,7 +128,7 @@ TEST_P(ConfirmCloseTest, AsksBeforeClosingWithAQualifyingScore) {
     });
   }
   const ModalScript script(steps);
-  const bool closes = ConfirmClose(&frame, glass_, *records_);
+  const bool closes = ConfirmClose(glass_, *records_, dialogs_);
   EXPECT_EQ(script.StepsRun(), static_cast<int>(steps.size()));
   EXPECT_FALSE(script.TimedOut());
   EXPECT_FALSE(script.Unexpected());

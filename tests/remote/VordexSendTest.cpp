@@ -129,9 +129,9 @@ TEST_F(VordexSendTest, WrongArgumentsSendNothingAndSayWhy) {
       {"raw:,,", "cannot read the event"},
       {"press:left oops", "cannot read the event 'oops'"},
       {"--player 3 press:left", "--player must be 1 or 2"},
-      {"--delay", "--delay needs a value"},
+      {"--delay", "option '--delay' requires an argument"},
       {"--delay soon press:left", "--delay wants milliseconds"},
-      {"--frobnicate", "unknown option '--frobnicate'"},
+      {"--frobnicate", "unrecognized option '--frobnicate'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

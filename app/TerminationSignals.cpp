@@ -1,0 +1,60 @@
+#include "app/TerminationSignals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT};
+
+// The pipe's write end, for the handler.
+volatile sig_atomic_t writeEnd = -1;
+
+extern "C" void OnTerminationSignal(int signal) {
+  const int saved = errno;
+  const char byte = static_cast<char>(signal);
+  static_cast<void>(::write(writeEnd, &byte, 1));
+  std::signal(signal, SIG_DFL);
+  errno = saved;
+}
+
+void Install(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : kSignals) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals() {
+  if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  writeEnd = pipe_[1];
+  notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnSignal(); });
+  Install(OnTerminationSignal);
+}
+
+TerminationSignals::~TerminationSignals() {
+  if (pipe_[0] < 0) return;
+  Install(SIG_DFL);
+  writeEnd = -1;
+  notifier_.reset();
+  ::close(pipe_[0]);
+  ::close(pipe_[1]);
+}
+
+void TerminationSignals::OnSignal() {
+  char bytes[16];
+  while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+  }
+  received_ = true;
+  // exit, not quit: quit would first ask every window to close, and the frame would ask its question.
+  QCoreApplication::exit(0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Writes a journal's lines through a buffer. The buffer goes to the file when a
+// line is written a second or more after the last time it went, when Flush is
+// called and when the writer is destroyed, so a crash loses at most about the
+// last second; the process's exit flushes it too. A write that fails is
+// reported once on stderr and ends the journal there; the game goes on.
+class JournalWriter {
+ public:
+  static constexpr int64_t kFlushEveryMs = 1000;
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+  using Clock = std::function<int64_t()>;  // milliseconds, steady
+  enum class Mode {
+    Replace,  // a file of that name is emptied
+    New,      // a file of that name is left alone and the open fails
+  };
+
+  // None (and error says why) when path cannot be opened.
+  [[nodiscard]] static std::unique_ptr<JournalWriter> Open(const std::string& path, std::string& error,
+                                                           Mode mode = Mode::Replace, Clock clock = {});
+  ~JournalWriter();
+  JournalWriter(const JournalWriter&) = delete;
+  JournalWriter& operator=(const JournalWriter&) = delete;
+
+  // One line; the end of line is added.
+  void Write(std::string_view line);
+  void Flush();
+  [[nodiscard]] bool Failed() const { return failed_; }
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  JournalWriter(std::FILE* file, std::string path, Clock clock);
+  void Check(bool ok);
+
+  std::FILE* file_;
+  std::string path_;
+  Clock clock_;
+  int64_t lastFlush_;
+  bool failed_ = false;
+};

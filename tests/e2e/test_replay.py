@@ -1,0 +1,198 @@
+"""The real window records a game into a journal, and vordex-sim replays the
+journal headless: the replay must reach the window's own state, its files byte
+for byte and its random sequence.
+Run one with: python3 test_replay.py ReplayTest.test_name"""
+
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from harness import wait_for  # noqa: E402
+
+SIM = os.environ.get("VORDEX_SIM", "vordex-sim")
+KEYS = ["Left", "Right", "Up", "Down", "Left", "Right", "Up", "s", "l"]
+
+
+def bottom_row(first_column=3):
+    return {(x, 49): 0x00FF00 for x in range(first_column, 80)}
+
+
+def crowded_field():
+    """The bottom row full, and every row from 8 down nearly full: a row clear at
+    the first lock, then a game over as soon as the figures reach the top."""
+    cells = {(x, 49): 0x00FF00 for x in range(80)}
+    cells.update({(x, y): 0xFF0000 for y in range(8, 49) for x in range(4 if y < 10 else 1, 80)})
+    return cells
+
+
+class ReplayTest(unittest.TestCase):
+    def setUp(self):
+        self.s = harness.Session()
+        self.addCleanup(self.s.close)
+        self.work = self.s.workdir()
+        self.journal = os.path.join(self.s.root, "game.vdj")
+
+    def start(self, args=None):
+        process = self.s.start_game(self.work, ["--record", self.journal] if args is None else args)
+        window = self.s.main_window(process)
+        self.s.wait_fitted(window)
+        self.s.focus(window)
+        return process, window
+
+    def play(self, window, seconds, seed):
+        """Random keys, tapped or held a moment, and now and then a key on the channel."""
+        rng = random.Random(seed)
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            key = rng.choice(KEYS)
+            if rng.random() < 0.6:
+                self.s.key(key)
+            else:
+                self.s.key_down(key)
+                time.sleep(rng.random() * 0.3)
+                self.s.key_up(key)
+            if rng.random() < 0.1:
+                self.s.send("down:right", "up:right")
+
+    def pause_and_resume(self):
+        self.s.key("p")
+        time.sleep(0.3)
+        self.s.key("p")
+
+    def lose_focus_and_resume(self, window):
+        self.s.start_helper(["xmessage", "-geometry", "+850+600", "x"])
+        note = wait_for(lambda: self.s.windows("^xmessage$"), 5, "another window")[0]
+        self.s.x("windowfocus", "--sync", str(note))
+        time.sleep(0.3)
+        self.s.send("raw:0,0,0")  # a record of no key resumes the paused game
+        self.s.focus(window)
+
+    def clear_the_bottom_row(self):
+        self.s.key_down("Down")
+        wait_for(lambda: not self.s.screenshot().cell_occupied(40, 49), 20, "the bottom row cleared")
+        self.s.key_up("Down")
+
+    def replay(self, journal=None):
+        """Replays the journal into a directory of its own: the JSON and that directory."""
+        where = os.path.join(self.s.root, "replayed")
+        result = subprocess.run([SIM, "--replay", journal or self.journal, "--dir", where], capture_output=True,
+                                text=True, timeout=60, env=dict(self.s.env, QT_QPA_PLATFORM="offscreen"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout), where
+
+    def assert_replayed(self, journal=None):
+        """The replay ends as the window did: its state (which the window wrote as the
+        journal's last line), its save1.vdx and its records.dat."""
+        journal = journal or self.journal
+        with open(journal) as f:
+            last = f.read().splitlines()[-1].split()
+        self.assertEqual(last[0], "end", "the journal is complete")
+        ticks, score, lines, level, play_time, figure_x, figure_y, rand_state = last[1:]
+        state, where = self.replay(journal)
+        self.assertTrue(state["InStep"])
+        self.assertEqual((state["TickCount"], state["Score"], state["Lines"], state["Level"], state["FigureX"],
+                          state["FigureY"], state["RandState"]),
+                         (int(ticks), int(score), int(lines), int(level), int(figure_x), int(figure_y),
+                          int(rand_state)))
+        self.assertEqual(state["PlayTime"], round(float(play_time), 3))
+        for name in ("save1.vdx", "records.dat"):
+            with open(os.path.join(self.work, name), "rb") as window, open(os.path.join(where, name), "rb") as replay:
+                self.assertEqual(replay.read(), window.read(), f"the window's {name}")
+        return state
+
+    def journal_lines(self, journal=None):
+        with open(journal or self.journal) as f:
+            return f.read().splitlines()
+
+    def test_a_game_played_in_the_window_replays_bit_for_bit(self):
+        """Keys, the channel, a pause, S and L, a focus loss and a row clear at
+        25 ms; ended by SIGTERM as a logout ends it."""
+        self.s.store_settings()
+        harness.write_snapshot(self.work, bottom_row())
+        process, window = self.start()
+        self.clear_the_bottom_row()
+        self.play(window, 7, seed=1)
+        self.pause_and_resume()
+        self.lose_focus_and_resume(window)
+        self.play(window, 7, seed=2)
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
+        lines = self.journal_lines()
+        for kind in ("clock", "sleep", "focus-out", "char 0x73", "char 0x6C", "down 0x50", "p"):
+            self.assertIn(kind, {line.split()[0] for line in lines} | set(lines), f"the game has {kind}")
+        self.assertTrue(any(line.startswith("k 0x100") for line in lines), "a key on the channel")
+        self.assert_replayed()
+
+    def test_a_game_at_level_9_with_a_game_over_replays_bit_for_bit(self):
+        """Level 9 from the settings dialog, a row clear and a game over whose
+        score asks for the name, then a close that asks nothing."""
+        self.s.store_settings(level=9)
+        harness.write_snapshot(self.work, crowded_field())
+        harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
+        process, window = self.start()
+        self.s.key("p")  # still well before the first figure locks
+        self.s.click(3)
+        dialog = wait_for(lambda: self.s.windows("^Настройка игры$", process.pid), 5, "the settings dialog")[0]
+        self.s.focus(dialog)
+        self.s.key("Escape")
+        wait_for(lambda: not self.s.windows("^Настройка игры$", process.pid), 5, "the dialog closed")
+        self.s.focus(window)
+        self.s.key("p")
+        name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 20, "the name dialog")[0]
+        self.s.focus(name)
+        self.s.type_text("Tester")
+        self.s.key("Return")
+        wait_for(lambda: not self.s.windows("^Введите ваше имя:$", process.pid), 5, "the name dialog closed")
+        self.s.focus(window)
+        self.s.key("p")  # the name dialog's focus loss paused it again
+        self.play(window, 10, seed=3)
+        self.s.request_close(window)
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
+        lines = self.journal_lines()
+        self.assertIn("period 5", lines)
+        self.assertIn("name Tester", lines)
+        self.assertIn("close", lines)
+        self.assert_replayed()
+        best = harness.read_records(self.work)[0]
+        self.assertEqual(best[0], b"Tester")
+        self.assertGreater(best[1], 0)
+
+    def test_closing_after_the_question_replays_bit_for_bit(self):
+        """A journal that VORDEX_RECORD asks for; the close question answered
+        Cancel, then OK and a name."""
+        self.s.store_settings()
+        harness.write_snapshot(self.work, bottom_row())
+        harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
+        journals = os.path.join(self.s.root, "journals")
+        self.s.env["VORDEX_RECORD"] = journals
+        process, window = self.start(args=[])
+        self.clear_the_bottom_row()
+        self.play(window, 3, seed=4)
+        for answer in ("Escape", "Return"):
+            self.s.request_close(window)
+            question = wait_for(lambda: self.s.windows("^В Н И М А Н И Е ! ! !$", process.pid), 5, "the question")[0]
+            self.s.focus(question)
+            self.s.key(answer)
+            wait_for(lambda: not self.s.windows("^В Н И М А Н И Е", process.pid), 5, "the question gone")
+        name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 5, "the name dialog")[0]
+        self.s.focus(name)
+        self.s.type_text("Closer")
+        self.s.key("Return")
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
+        [journal] = [os.path.join(journals, name) for name in os.listdir(journals)]
+        self.assertRegex(os.path.basename(journal), r"^vordex-\d{8}-\d{6}\.vdj$")
+        lines = self.journal_lines(journal)
+        self.assertEqual([line for line in lines if line.startswith("leave")], ["leave 0", "leave 1"])
+        state = self.assert_replayed(journal)
+        self.assertEqual(harness.read_records(self.work)[0][:3], (b"Closer", state["Score"], state["Lines"]))
+
+
+if __name__ == "__main__":
+    harness.run_tests()

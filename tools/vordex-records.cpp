@@ -1,0 +1,244 @@
+// vordex-records: prints the ten best of a records.dat without changing it.
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/OptionParser.h"
+#include "records/RecordRow.h"
+#include "records/Records.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vordex-records [--file PATH] [--json]
+
+Prints the ten best results of Big Vordex: place, name, score, cleared lines
+and playing time, as the game keeps them in records.dat. The file is only
+read, never written.
+
+Options
+  --file PATH   the records.dat to read; - reads standard input (default: the
+                one in the game's data directory,
+                ${XDG_DATA_HOME:-~/.local/share}/vordex/records.dat, where
+                vordex-play and make run start the game)
+  --json        one JSON object for programs instead of the table
+  -h, --help    this text
+  --version     the version
+
+Options take their value as --file PATH or --file=PATH. A file shorter than
+308 bytes shows the places it holds, a longer one its first 308 bytes, as the
+game reads them; a warning says so on standard error.
+
+Exit status: 0 printed, 1 the file is missing or cannot be read, 2 bad
+arguments.
+)";
+
+constexpr std::size_t kFileBytes = sizeof(RecordEntry) * CRecords::kEntries;
+constexpr int kPlaces = 10;
+constexpr int kCannotRead = 1;
+
+enum OptionId : int { kFile = 256, kJson };
+
+constexpr option kOptions[] = {
+    {"file", required_argument, nullptr, kFile},
+    {"json", no_argument, nullptr, kJson},
+};
+
+const OptionParser kParser("vordex-records", kUsage, kOptions);
+
+struct Options {
+  std::string file;
+  bool json = false;
+
+  // How messages name the file.
+  [[nodiscard]] std::string Shown() const { return file == "-" ? "standard input" : file; }
+};
+
+// The game's data directory, as vordex-play makes it: XDG_DATA_HOME when it is
+// an absolute path (the base directory rules ignore a relative one), else
+// ~/.local/share.
+[[nodiscard]] std::string DefaultFile() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (data != nullptr && data[0] == '/') {
+    base = data;
+  } else {
+    const char* home = std::getenv("HOME");
+    const passwd* user = home == nullptr || home[0] == '\0' ? ::getpwuid(::getuid()) : nullptr;
+    base = std::string(user != nullptr ? user->pw_dir : home != nullptr ? home : "") + "/.local/share";
+  }
+  return base + "/vordex/" + kRecordsFile;
+}
+
+// nullopt after --help or --version.
+[[nodiscard]] std::optional<Options> ParseArguments(int argc, char** argv) {
+  Options options;
+  const std::optional<std::vector<std::string>> operands = kParser.Parse(argc, argv, [&](int id, const char* value) {
+    if (id == kFile) options.file = value;
+    if (id == kJson) options.json = true;
+  });
+  if (!operands) return std::nullopt;
+  if (!operands->empty()) {
+    throw UsageError{"unexpected argument '" + operands->front() + "' (a file goes after --file)"};
+  }
+  if (options.file.empty()) options.file = DefaultFile();
+  return options;
+}
+
+// What the file holds: its first 308 bytes as the 11 entries, the rest zero,
+// and whether more followed.
+struct Contents {
+  std::array<RecordEntry, CRecords::kEntries> entries{};
+  std::size_t bytes = 0;  // of the 308 that arrived
+  bool longer = false;
+};
+
+struct ReadError {
+  std::string message;
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ > 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  [[nodiscard]] int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads at most one byte more than a table, whatever the file is (a pipe, a
+// device, a huge file): enough to tell a longer file.
+[[nodiscard]] Contents Read(const Options& options) {
+  const std::string file = options.Shown();
+  const bool standardInput = options.file == "-";
+  const Descriptor in(standardInput ? 0 : ::open(options.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (in.Get() < 0) {
+    if (errno == ENOENT) throw ReadError{"no records yet: " + file + " does not exist (the game makes it at its first start)"};
+    throw ReadError{"cannot read " + file + ": " + std::strerror(errno)};
+  }
+  struct stat info {};
+  if (::fstat(in.Get(), &info) == 0 && S_ISDIR(info.st_mode)) throw ReadError{file + " is a directory"};
+  std::array<std::byte, kFileBytes + 1> buffer{};
+  std::size_t total = 0;
+  while (total < buffer.size()) {
+    const ssize_t got = ::read(in.Get(), buffer.data() + total, buffer.size() - total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw ReadError{"cannot read " + file + ": " + std::strerror(errno)};
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  Contents contents;
+  contents.longer = total > kFileBytes;
+  contents.bytes = std::min(total, kFileBytes);
+  std::memcpy(contents.entries.data(), buffer.data(), contents.bytes);
+  return contents;
+}
+
+// The places the file reaches, each as the game reads it.
+[[nodiscard]] std::vector<RecordRow> Rows(const Contents& contents) {
+  std::vector<RecordRow> rows;
+  for (int place = 1; place <= kPlaces && contents.bytes > (place - 1) * sizeof(RecordEntry); ++place) {
+    rows.push_back(RecordRow::Of(place, contents.entries[place - 1]));
+  }
+  return rows;
+}
+
+void WarnAboutSize(const std::string& file, const Contents& contents, std::size_t places) {
+  if (contents.longer) {
+    std::cerr << "vordex-records: " << file << " is longer than " << kFileBytes
+              << " bytes; the game reads only the first " << kFileBytes << "\n";
+  } else if (contents.bytes < kFileBytes) {
+    std::cerr << "vordex-records: " << file << " is " << contents.bytes << " bytes, not " << kFileBytes << ": ";
+    if (places < kPlaces) {
+      std::cerr << "places " << places + 1 << " to " << kPlaces << " are not in it";
+    } else {
+      std::cerr << "the spare entry after place " << kPlaces << " is cut";
+    }
+    std::cerr << "; the game reads what is missing as zero\n";
+  }
+}
+
+// Code points, for lining up names: every character of the code page is one column wide.
+[[nodiscard]] std::size_t Width(std::string_view utf8) {
+  std::size_t width = 0;
+  for (const char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+void PrintTable(const std::vector<RecordRow>& rows) {
+  std::printf("%5s  %-15s %10s %6s %8s\n", "Place", "Name", "Score", "Lines", "Time");
+  for (const RecordRow& row : rows) {
+    const std::string pad(15 - std::min<std::size_t>(15, Width(row.name)), ' ');
+    std::printf("%5d  %s%s %10u %6d %8s\n", row.place, row.name.c_str(), pad.c_str(), row.score, row.lines,
+                row.PlayTime().c_str());
+  }
+}
+
+[[nodiscard]] std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (code < 0x20 || code == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+void PrintJson(const std::string& file, const std::vector<RecordRow>& rows) {
+  std::printf("{\"file\": %s, \"records\": [", JsonString(file).c_str());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RecordRow& row = rows[i];
+    std::printf("%s\n  {\"place\": %d, \"name\": %s, \"score\": %u, \"lines\": %d, \"seconds\": %d}",
+                i == 0 ? "" : ",", row.place, JsonString(row.name).c_str(), row.score, row.lines, row.seconds);
+  }
+  std::printf("%s]}\n", rows.empty() ? "" : "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::optional<Options> options = ParseArguments(argc, argv);
+    if (!options) return 0;
+    const Contents contents = Read(*options);
+    const std::vector<RecordRow> rows = Rows(contents);
+    WarnAboutSize(options->Shown(), contents, rows.size());
+    if (options->json) {
+      PrintJson(options->file, rows);
+    } else {
+      PrintTable(rows);
+    }
+    return 0;
+  } catch (const UsageError& error) {
+    return kParser.Report(error);
+  } catch (const ReadError& error) {
+    std::cerr << "vordex-records: " << error.message << "\n";
+    return kCannotRead;
+  }
+}
