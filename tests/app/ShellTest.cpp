@@ -58,11 +58,39 @@ class ShellTest : public testing::Test {
   CVordexMFCApp app_;
 };
 
-TEST_F(ShellTest, StartsTitledUntitledThenThePlayerFromTheFirstTick) {
-  EXPECT_EQ(Frame().windowTitle(), "Untitled - VordexMFC");
+// Every title the main frame takes, from before the frame exists: the start-up
+// waits run the event loop, so the game may tick before the test looks.
+class TitleRecorder : public QObject {
+ public:
+  TitleRecorder() { qApp->installEventFilter(this); }
+  ~TitleRecorder() override { qApp->removeEventFilter(this); }
+  [[nodiscard]] const QStringList& Titles() const { return titles_; }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange && dynamic_cast<CMainFrame*>(object) != nullptr) {
+      const QString title = static_cast<QWidget*>(object)->windowTitle();
+      if (titles_.isEmpty() || titles_.back() != title) titles_.append(title);
+    }
+    return false;
+  }
+
+ private:
+  QStringList titles_;
+};
+
+class ShellTitleTest : public ShellTest {
+ protected:
+  TitleRecorder recorder_;
+};
+
+TEST_F(ShellTitleTest, StartsTitledUntitledThenThePlayerFromTheFirstTick) {
   EXPECT_TRUE(Frame().windowFlags().testFlag(Qt::FramelessWindowHint));
   View().GetGame().Tick(1);
-  EXPECT_EQ(Frame().windowTitle(), "PLAYER-1 - VordexMFC");
+  const QStringList& titles = recorder_.Titles();
+  EXPECT_EQ(titles.mid(titles.indexOf("Untitled - VordexMFC")),
+            QStringList({"Untitled - VordexMFC", "PLAYER-1 - VordexMFC"}))
+      << titles.join(" | ").toStdString();
 }
 
 TEST_F(ShellTest, EachPressIsOneKeyDownEvenThroughTheShortcutOffer) {
