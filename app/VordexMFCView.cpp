@@ -13,10 +13,6 @@
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
-#include "game/FigureTable.h"
-#include "game/Game.h"
-#include "game/Glass.h"
-#include "game/Random.h"
 #include "platform/SoundPlayer.h"
 #include "records/RecordPrompts.h"
 #include "remote/KeyChannel.h"
@@ -27,13 +23,8 @@
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 50;
 constexpr int kStartPeriod = 25;
 constexpr int kCountPeriod = 10'000;
-// The window surface is never smaller than the glass at its usual cell size.
-constexpr int kMinSurfaceWidth = 800;
-constexpr int kMinSurfaceHeight = 500;
 
 // The key channel of this process: opened once, never closed.
 KeyChannel& Channel() {
@@ -51,19 +42,14 @@ uint32_t Milliseconds() {
 CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
     : QWidget(frame),
       layer_(layer != nullptr ? *layer : GameLayer::PassThrough()),
-      figure_(MakeFirstFigure()),
       dialogs_(frame),
       surface_([this](const Damage& damage) { ShowDamage(damage); }) {
-  glass_ = std::make_unique<CGlass>(kColumns, kRows,
-                                    MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared())));
-  figure_.Color = FirstFigureColor();
   const uint32_t seed = Milliseconds();
-  Random::Seed(seed);
-  layer_.Seeded(seed);
-
+  const GlassDrawingFactory painter = MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()));
   prompts_ = &layer_.WrapPrompts(dialogs_);
-  game_ = std::make_unique<Game>(*glass_, figure_, layer_.WrapHost(*this));
-  input_ = &layer_.WrapInput(*game_);
+  session_ = std::make_unique<GameSession>(painter, seed, layer_.WrapHost(*this));
+  layer_.Seeded(seed);
+  input_ = &layer_.WrapInput(GetGame());
   keys_ = std::make_unique<KeyRouter>(*this, *input_);
   tickLog_ = TickLog::FromEnvironment();
   // The view paints every pixel itself: nothing is erased before it paints.
@@ -73,7 +59,7 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CVordexMFCView::~CVordexMFCView() { layer_.Ended(*game_, *glass_); }
+CVordexMFCView::~CVordexMFCView() { layer_.Ended(GetGame(), Glass()); }
 
 void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   document_ = &document;
@@ -142,9 +128,9 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
 }
 
 void CVordexMFCView::PaintFrame() {
-  if (document_ != nullptr) document_->SetReferences(records_, *glass_);
+  if (document_ != nullptr) document_->SetReferences(records_, Glass());
   FitSurfaceToGlass();
-  layer_.Paint([this] { PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_); });
+  layer_.Paint([this] { PaintGameView(Glass(), surface_, GetGame().State().Paused != 0, text_); });
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
@@ -174,8 +160,9 @@ WindowSurface* CVordexMFCView::AcquireWindowSurface() {
 }
 
 void CVordexMFCView::FitSurfaceToGlass() {
-  surface_.EnsureSize(std::max(kMinSurfaceWidth, glass_->PixelWidth()),
-                      std::max(kMinSurfaceHeight, glass_->PixelHeight()));
+  // Never smaller than the glass at its usual cell size.
+  surface_.EnsureSize(std::max(GameSession::kPixelWidth, Glass().PixelWidth()),
+                      std::max(GameSession::kPixelHeight, Glass().PixelHeight()));
 }
 
 void CVordexMFCView::ReleaseWindowSurface(WindowSurface*) {}
@@ -195,7 +182,7 @@ void CVordexMFCView::Sleep(int milliseconds) {
 
 uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 
-void CVordexMFCView::OfferRecord() { ::OfferRecord(*glass_, records_, *prompts_); }
+void CVordexMFCView::OfferRecord() { ::OfferRecord(Glass(), records_, *prompts_); }
 
 void CVordexMFCView::FitFrameToGlass() {
   QWidget* frame = window();
@@ -206,8 +193,8 @@ void CVordexMFCView::FitFrameToGlass() {
   // pending change as decoration.
   const QRect outer = frame->frameGeometry();
   const QSize client = frame->size();
-  const int width = glass_->PixelWidth() + (outer.width() - client.width());
-  const int height = glass_->PixelHeight() + (outer.height() - client.height());
+  const int width = Glass().PixelWidth() + (outer.width() - client.width());
+  const int height = Glass().PixelHeight() + (outer.height() - client.height());
   if (width == outer.width() && height == outer.height()) return;
   frame->resize(client.width() + width - outer.width(), client.height() + height - outer.height());
 }
