@@ -154,9 +154,9 @@ bool CVordexMFCView::PaintsNow() const {
   return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped);
 }
 
-WindowSurface* CVordexMFCView::AcquireWindowSurface() {
+ScopedWindowSurface CVordexMFCView::AcquireWindowSurface() {
   FitSurfaceToGlass();
-  return &surface_;
+  return ScopedWindowSurface(surface_);
 }
 
 void CVordexMFCView::FitSurfaceToGlass() {
@@ -164,8 +164,6 @@ void CVordexMFCView::FitSurfaceToGlass() {
   surface_.EnsureSize(std::max(GameSession::kPixelWidth, Glass().PixelWidth()),
                       std::max(GameSession::kPixelHeight, Glass().PixelHeight()));
 }
-
-void CVordexMFCView::ReleaseWindowSurface(WindowSurface*) {}
 
 int CVordexMFCView::ClientHeight() const { return height(); }
 

@@ -47,8 +47,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
 
   // GameHost
   void Repaint(bool erase) override;
-  WindowSurface* AcquireWindowSurface() override;
-  void ReleaseWindowSurface(WindowSurface* surface) override;
+  ScopedWindowSurface AcquireWindowSurface() override;
   [[nodiscard]] int ClientHeight() const override;
   void SetTitle(const std::string& title) override;
   void PlaySound(const char* file) override;

@@ -106,12 +106,10 @@ void HeadlessHost::PresentingSurface::Show(const Damage& /*damage*/) {
   if (presented_) presented_(Pixels());
 }
 
-WindowSurface* HeadlessHost::AcquireWindowSurface() {
+ScopedWindowSurface HeadlessHost::AcquireWindowSurface() {
   Note("acquire");
-  return window_;
+  return ScopedWindowSurface(*window_, [this] { Note("release"); });
 }
-
-void HeadlessHost::ReleaseWindowSurface(WindowSurface* /*surface*/) { Note("release"); }
 
 int HeadlessHost::ClientHeight() const { return fitted_ ? session_->Glass().PixelHeight() : options_.clientHeight; }
 

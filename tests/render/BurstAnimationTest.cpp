@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/BurstAnimation.h"
-#include "game/GameHost.h"
+#include "game/GameClock.h"
 #include "game/Random.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -17,27 +17,15 @@ namespace {
 using Point = std::pair<int, int>;
 
 // A clock that moves only when the animation sleeps.
-class ClockHost final : public GameHost {
+class ClockHost final : public GameClock {
  public:
   explicit ClockHost(uint32_t msPerSleep) : msPerSleep_(msPerSleep) {}
-  void Repaint(bool) override {}
-  WindowSurface* AcquireWindowSurface() override { return nullptr; }
-  void ReleaseWindowSurface(WindowSurface*) override {}
-  int ClientHeight() const override { return 500; }
-  void SetTitle(const std::string&) override {}
-  void PlaySound(const char*) override {}
   void Sleep(int milliseconds) override {
     if (onSleep) onSleep();
     sleeps.push_back(milliseconds);
     now_ += msPerSleep_ * static_cast<uint32_t>(milliseconds);
   }
   uint32_t TickCount() const override { return now_; }
-  void OfferRecord() override {}
-  void FitFrameToGlass() override {}
-  int AllLevel() const override { return 1; }
-  int LevelNumber() const override { return 1; }
-  std::optional<RemoteKeyMessage> ReadKeyRecord() override { return std::nullopt; }
-  int PlayerNumber() const override { return 0; }
 
   std::vector<int> sleeps;
   std::function<void()> onSleep;
