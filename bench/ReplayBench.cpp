@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "tests/support/TempDirectory.h"
 #include "tools/HeadlessHost.h"
@@ -45,6 +46,7 @@ void StartFresh() {
 // few ticks later, about every twenty ticks.
 void PlayTenMinutes(GameLayer* layer) {
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.seed = 1;
   options.period = kPeriod;
   options.levelNumber = 9;
@@ -100,6 +102,7 @@ void Record(benchmark::State& state) {
 void Replay(benchmark::State& state) {
   const std::string& journal = Journal();
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.pixels = false;
   options.log = false;
   for (auto _ : state) {

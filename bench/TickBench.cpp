@@ -18,6 +18,7 @@
 #include "game/Glass.h"
 #include "platform/QtTextPainter.h"
 #include "platform/TextPainter.h"
+#include "render/PictureSource.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -66,6 +67,7 @@ void Floor(benchmark::State& state) {
 void RunTicks(benchmark::State& state, bool drawing, TextPainter* text) {
   const ScratchDirectory scratch;
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.seed = 1;
   options.drawing = drawing;
   options.text = text;

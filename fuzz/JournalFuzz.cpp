@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/FuzzWorkDir.h"
+#include "render/PictureSource.h"
 #include "replay/JournalLine.h"
 #include "replay/JournalReader.h"
 #include "replay/JournalReplayer.h"
@@ -38,6 +39,7 @@ void CheckReadsBack(const std::string& text) {
 void Replay(const std::string& text) {
   WriteInputFile("input.vdj", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.pixels = false;
   options.log = false;
   try {

@@ -14,6 +14,7 @@
 #include "fuzz/FuzzWorkDir.h"
 #include "platform/SettingsStore.h"
 #include "records/SettingsDlg.h"
+#include "render/PictureSource.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -54,6 +55,7 @@ void WriteStore(const std::filesystem::path& home, std::span<const uint8_t> byte
 
 void PlayAt(const CSettingsDlg& dialog, bool drawing) {
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.records = false;
   options.drawing = drawing;
   options.allLevel = dialog.AllLevel;

@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "render/PictureSource.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -42,6 +43,7 @@ void CheckLoadReplacesPrefix(std::span<const uint8_t> input) {
 void PlayOnLoadedField(std::span<const uint8_t> input, bool drawing, int ticks) {
   WriteInputFile(kSnapshotFile, input);
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.seed = static_cast<uint32_t>(input.size());
   options.records = false;
   options.drawing = drawing;

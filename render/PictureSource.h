@@ -12,6 +12,7 @@ class PictureSource {
   // True when a picture was loaded and is now the store; otherwise the store is as it was.
   virtual bool Next(Surface& store) = 0;
 
-  // The search through "m:\*.jpg" (or the fallback name) and the JPEG loader.
+  // The search through "m:\*.jpg" (or the fallback name) and the JPEG loader;
+  // in vordex_pictures, the part of the renderer that decodes over Qt.
   [[nodiscard]] static PictureSource& Shared();
 };

@@ -17,6 +17,17 @@ namespace {
 
 constexpr uint64_t kTimer2Period = 10'000;
 
+// A search that never finds a picture.
+class NoPictureSource final : public PictureSource {
+ public:
+  bool Next(Surface& /*store*/) override { return false; }
+};
+
+[[nodiscard]] PictureSource& NoPictures() {
+  static NoPictureSource none;
+  return none;
+}
+
 // The first expiry strictly after now.
 [[nodiscard]] uint64_t NextExpiryAfter(uint64_t now, uint64_t period) { return (now / period + 1) * period; }
 
@@ -30,7 +41,7 @@ HeadlessHost::HeadlessHost(Options options)
       name_(options_.name),
       ownWindow_(options_.presented) {
   options_.period = std::max(options_.period, 1);
-  PictureSource& pictures = layer_.WrapPictures(PictureSource::Shared());
+  PictureSource& pictures = layer_.WrapPictures(options_.pictures != nullptr ? *options_.pictures : NoPictures());
   prompts_ = &layer_.WrapPrompts(name_);
   ResetFigureTable();
   Random::Seed(Random::kInitialState);

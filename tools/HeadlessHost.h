@@ -18,6 +18,7 @@
 class CRecords;
 class GameInput;
 class GameLayer;
+class PictureSource;
 class TextPainter;
 
 // The game without a window: the view's construction in its order, a virtual
@@ -36,6 +37,9 @@ class HeadlessHost final : public GameHost {
     bool drawing = true;        // a real glass painter; false: rules only
     bool pixels = true;         // false: the painter's random draws without its pixels (no frames)
     GlassDrawingFactory makeDrawing;  // another drawing side instead of the real painter (tests)
+    // Where the painter's background pictures come from (the game's is
+    // PictureSource::Shared()); none: no picture is ever found.
+    PictureSource* pictures = nullptr;
     WindowSurface* window = nullptr;  // another window surface instead of the host's own (tests)
     TextPainter* text = nullptr;  // fonts for the frames; none draws no text
     bool records = true;        // build the records table ("records.dat" in the cwd)

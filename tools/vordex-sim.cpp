@@ -28,6 +28,7 @@
 #include "platform/CodePage1251.h"
 #include "platform/OptionParser.h"
 #include "platform/QtTextPainter.h"
+#include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "tools/FrameFiles.h"
@@ -378,6 +379,8 @@ int Simulate(int argc, char** argv) {
   QGuiApplication application(qtArgc, argv);
   // Without a picture to write, the painter's pixels are left out: its random draws are all the game sees.
   options.host.pixels = !options.pngFile.empty() || !options.framesDir.empty();
+  options.host.pictures = &PictureSource::Shared();
+  options.host.pictures = &PictureSource::Shared();
   std::unique_ptr<QtTextPainter> text;
   if (options.text && options.host.pixels) {
     text = std::make_unique<QtTextPainter>();

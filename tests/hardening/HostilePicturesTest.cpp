@@ -21,6 +21,7 @@
 #include "platform/Surface.h"
 #include "platform/TextPainter.h"
 #include "render/GlassPainter.h"
+#include "render/PictureSource.h"
 #include "tests/hardening/ChildProcess.h"
 #include "tests/hardening/TempDir.h"
 #include "tools/HeadlessHost.h"
@@ -178,6 +179,7 @@ TEST_F(PictureFolder, EveryChangeKeepsTheStoreWithinTheLimitsAndTheGamePlaysOn) 
     CGlass glass(80, 50);
     GlassPainter painter(glass, text);
     HeadlessHost::Options options;
+    options.pictures = &PictureSource::Shared();
     options.records = false;
     HeadlessHost host(options);
     int largest = 0;

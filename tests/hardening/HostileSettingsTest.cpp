@@ -15,6 +15,7 @@
 #include "game/Snapshot.h"
 #include "platform/QtTextPainter.h"
 #include "records/SettingsDlg.h"
+#include "render/PictureSource.h"
 #include "tests/hardening/TempDir.h"
 #include "tools/HeadlessHost.h"
 
@@ -63,6 +64,7 @@ TEST_P(HostileSettings, GamePlaysAtTheLevelTheyGiveWithAPositivePeriod) {
 
   QtTextPainter text;
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.records = false;
   options.text = &text;
   options.allLevel = dialog.AllLevel;

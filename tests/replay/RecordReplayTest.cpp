@@ -13,6 +13,7 @@
 
 #include "game/Game.h"
 #include "records/RecordPrompts.h"
+#include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "tests/support/TempDirectory.h"
@@ -100,6 +101,7 @@ Played Play(const Scenario& scenario, GameLayer* layer, std::optional<int64_t> t
   Played played;
   {
     HeadlessHost::Options options;
+    options.pictures = &PictureSource::Shared();
     options.seed = 5;
     options.name = "\xC2\xE0\xF1\xFF";
     options.layer = layer;
@@ -139,6 +141,7 @@ class RecordReplay : public ::testing::TestWithParam<Scenario> {
     Played played;
     {
       HeadlessHost::Options options;
+      options.pictures = &PictureSource::Shared();
       options.pixels = false;
       JournalReplay replay(file.string(), options);
       replay.Run(until);
