@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 #include "tools/JournalReplay.h"
 
@@ -45,8 +45,7 @@ void StartFresh() {
 // A player on the channel: a side key, a turn or the drop, pressed and let go a
 // few ticks later, about every twenty ticks.
 void PlayTenMinutes(GameLayer* layer) {
-  HeadlessHost::Options options;
-  options.pictures = &PictureSource::Shared();
+  HeadlessHost::Options options = PaintedOptions();
   options.seed = 1;
   options.period = kPeriod;
   options.levelNumber = 9;
@@ -101,8 +100,7 @@ void Record(benchmark::State& state) {
 
 void Replay(benchmark::State& state) {
   const std::string& journal = Journal();
-  HeadlessHost::Options options;
-  options.pictures = &PictureSource::Shared();
+  HeadlessHost::Options options = PaintedOptions();
   options.pixels = false;
   options.log = false;
   for (auto _ : state) {

@@ -18,7 +18,7 @@
 #include "game/Glass.h"
 #include "platform/QtTextPainter.h"
 #include "platform/TextPainter.h"
-#include "render/PictureSource.h"
+#include "testing/PaintedHost.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -66,8 +66,7 @@ void Floor(benchmark::State& state) {
 // lock, and end games over and over, so locks and game overs are in the mix.
 void RunTicks(benchmark::State& state, bool drawing, TextPainter* text) {
   const ScratchDirectory scratch;
-  HeadlessHost::Options options;
-  options.pictures = &PictureSource::Shared();
+  HeadlessHost::Options options = PaintedOptions();
   options.seed = 1;
   options.drawing = drawing;
   options.text = text;

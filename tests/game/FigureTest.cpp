@@ -7,7 +7,7 @@
 #include "game/FigureTable.h"
 #include "game/Glass.h"
 #include "game/Random.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 

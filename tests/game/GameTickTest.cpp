@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/FigureTable.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/BurstAnimation.h"
 #include "game/Glass.h"
 #include "game/Random.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 

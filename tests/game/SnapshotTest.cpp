@@ -11,7 +11,7 @@
 #include "game/FigureTable.h"
 #include "game/Snapshot.h"
 #include "platform/AtomicFile.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 

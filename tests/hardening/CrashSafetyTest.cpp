@@ -19,7 +19,7 @@
 
 #include "game/GlassCell.h"
 #include "records/Records.h"
-#include "tests/hardening/TempDir.h"
+#include "testing/TempDirTest.h"
 
 namespace fs = std::filesystem;
 

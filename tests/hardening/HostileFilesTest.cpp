@@ -22,7 +22,7 @@
 #include "game/Snapshot.h"
 #include "records/Records.h"
 #include "tests/hardening/ChildProcess.h"
-#include "tests/hardening/TempDir.h"
+#include "testing/TempDirTest.h"
 #include "tools/HeadlessHost.h"
 
 namespace fs = std::filesystem;

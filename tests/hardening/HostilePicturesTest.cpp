@@ -21,9 +21,9 @@
 #include "platform/Surface.h"
 #include "platform/TextPainter.h"
 #include "render/GlassPainter.h"
-#include "render/PictureSource.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirTest.h"
 #include "tests/hardening/ChildProcess.h"
-#include "tests/hardening/TempDir.h"
 #include "tools/HeadlessHost.h"
 
 namespace fs = std::filesystem;
@@ -178,8 +178,7 @@ TEST_F(PictureFolder, EveryChangeKeepsTheStoreWithinTheLimitsAndTheGamePlaysOn) 
     NullTextPainter text;
     CGlass glass(80, 50);
     GlassPainter painter(glass, text);
-    HeadlessHost::Options options;
-    options.pictures = &PictureSource::Shared();
+    HeadlessHost::Options options = PaintedOptions();
     options.records = false;
     HeadlessHost host(options);
     int largest = 0;

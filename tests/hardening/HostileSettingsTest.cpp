@@ -15,8 +15,8 @@
 #include "game/Snapshot.h"
 #include "platform/QtTextPainter.h"
 #include "records/SettingsDlg.h"
-#include "render/PictureSource.h"
-#include "tests/hardening/TempDir.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirTest.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -63,8 +63,7 @@ TEST_P(HostileSettings, GamePlaysAtTheLevelTheyGiveWithAPositivePeriod) {
   EXPECT_EQ(period, GetParam().period);
 
   QtTextPainter text;
-  HeadlessHost::Options options;
-  options.pictures = &PictureSource::Shared();
+  HeadlessHost::Options options = PaintedOptions();
   options.records = false;
   options.text = &text;
   options.allLevel = dialog.AllLevel;

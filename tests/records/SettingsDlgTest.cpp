@@ -14,8 +14,8 @@
 #include <QSettings>
 #include <QtTest/QTest>
 
-#include "ModalScript.h"
-#include "UiTestSupport.h"
+#include "testing/ModalScript.h"
+#include "testing/ScopedConfigHome.h"
 #include "platform/SettingsStore.h"
 #include "records/SettingsDlg.h"
 
@@ -119,7 +119,7 @@ TEST_F(SettingsDlgTest, FirstStartShowsTheDefaultsAndStoresThemBeforeEscape) {
 TEST_F(SettingsDlgTest, AnExistingKeyIsLoadedWithoutADialog) {
   WriteStore(Values{1, 0, 7, 1, 0});
   CSettingsDlg dialog;
-  const ModalScript script({});
+  const ModalScript script;
   RunInitialUpdateStep(dialog);
   EXPECT_FALSE(script.Unexpected()) << "no dialog while the key exists";
   EXPECT_EQ(FieldsOf(dialog), (Values{1, 0, 7, 1, 0}));

@@ -14,7 +14,7 @@
 #include "game/Game.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 
 namespace {

@@ -14,7 +14,9 @@
 #include "platform/WindowSurface.h"
 #include "render/BackgroundSearch.h"
 #include "render/GlassPainter.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/RecordingText.h"
+#include "testing/ScreenWindow.h"
+#include "testing/TempDirectory.h"
 
 // Runs a test in a fresh temporary directory with no picture drive mapped and
 // the shared picture search back at its start.
@@ -34,65 +36,6 @@ class ScopedWorkDir {
   }
 
   TempDirectory dir_{"vordex-render"};
-};
-
-// A window that keeps what it has been shown: each present puts the damaged
-// rectangles of the surface on its screen, and counts.
-class ScreenWindow final : public WindowSurface {
- public:
-  // Every pixel of the surface is on the screen.
-  [[nodiscard]] bool ScreenShowsSurface() const {
-    const Surface& pixels = Pixels();
-    if (screen.Width() != pixels.Width() || screen.Height() != pixels.Height()) return false;
-    return pixels.Bits() == nullptr ||
-           std::memcmp(screen.Bits(), pixels.Bits(),
-                       static_cast<size_t>(pixels.Width()) * pixels.Height() * sizeof(uint32_t)) == 0;
-  }
-
-  Surface screen;
-  int shows = 0;
-  long long shownPixels = 0;
-  PixelRect lastShown;  // the bounds of the last damage shown
-
- protected:
-  void Show(const Damage& damage) override {
-    ++shows;
-    shownPixels += damage.Area();
-    lastShown = damage.Bounds();
-    const Surface& pixels = Pixels();
-    if (screen.Width() != pixels.Width() || screen.Height() != pixels.Height()) {
-      screen.Reallocate(pixels.Width(), pixels.Height());
-    }
-    for (const PixelRect& rect : damage.Rects()) screen.CopyFrom(pixels, rect, rect.x, rect.y);
-  }
-};
-
-// Records the texts a frame asks for; every character is 10 pixels wide.
-class RecordingText final : public TextPainter {
- public:
-  struct Call {
-    TextFont font;
-    int x;
-    int y;
-    std::string text;
-    uint32_t color;
-    bool opaque;
-    uint32_t background;
-  };
-  int DrawText(Surface&, TextFont font, int x, int y, std::string_view text, uint32_t color) override {
-    calls.push_back({font, x, y, std::string(text), color, false, 0});
-    return x + 10 * static_cast<int>(text.size());
-  }
-  PixelRect DrawCentred(Surface&, TextFont font, PixelRect box, std::string_view text, uint32_t color) override {
-    calls.push_back({font, box.x, box.y, std::string(text), color, false, 0});
-    return box;
-  }
-  PixelRect DrawOpaque(Surface&, TextFont font, int x, int y, std::string_view text, uint32_t color,
-                       uint32_t background) override {
-    calls.push_back({font, x, y, std::string(text), color, true, background});
-    return {x, y, 10 * static_cast<int>(text.size()), 16};
-  }
-  std::vector<Call> calls;
 };
 
 // An 80 x 50 glass with the real painter, tiles rebuilt (cell size 10), and a

@@ -9,7 +9,7 @@
 #include "replay/Base64.h"
 #include "replay/JournalReader.h"
 #include "replay/JournalWriter.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "game/Game.h"
 #include "records/RecordPrompts.h"
-#include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 #include "tools/JournalReplay.h"
 
@@ -100,8 +100,7 @@ struct Played {
 Played Play(const Scenario& scenario, GameLayer* layer, std::optional<int64_t> ticks = std::nullopt) {
   Played played;
   {
-    HeadlessHost::Options options;
-    options.pictures = &PictureSource::Shared();
+    HeadlessHost::Options options = PaintedOptions();
     options.seed = 5;
     options.name = "\xC2\xE0\xF1\xFF";
     options.layer = layer;
@@ -140,8 +139,7 @@ class RecordReplay : public ::testing::TestWithParam<Scenario> {
     TempDirectory dir("vordex-replay");
     Played played;
     {
-      HeadlessHost::Options options;
-      options.pictures = &PictureSource::Shared();
+      HeadlessHost::Options options = PaintedOptions();
       options.pixels = false;
       JournalReplay replay(file.string(), options);
       replay.Run(until);

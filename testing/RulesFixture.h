@@ -9,7 +9,7 @@
 #include "game/Figure.h"
 #include "game/Game.h"
 #include "game/Glass.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 
 // The rules on a headless host without drawing or records, in a temporary directory.
