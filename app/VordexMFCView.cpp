@@ -66,7 +66,7 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   StartTimer1(kStartPeriod);
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
-  layer_.Started({settings_.AllLevel, settings_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
+  layer_.Started({settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
   if (Channel().PlayerNumber() == 0) {
     QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption),
                          QString::fromUtf8(kChannelErrorText), QMessageBox::Ok);
@@ -103,7 +103,7 @@ void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
   } else if (event->button() == Qt::RightButton) {
     settings_.exec();
     layer_.SettingsShown();
-    StartTimer1(TimerPeriodFor(settings_.LevelNumber));
+    StartTimer1(TimerPeriodFor(settingsValues_.LevelNumber));
     layer_.PeriodChanged(timer1Period_);
   }
   QWidget::mousePressEvent(event);
@@ -197,9 +197,9 @@ void CVordexMFCView::FitFrameToGlass() {
   frame->resize(client.width() + width - outer.width(), client.height() + height - outer.height());
 }
 
-int CVordexMFCView::AllLevel() const { return settings_.AllLevel; }
+int CVordexMFCView::AllLevel() const { return settingsValues_.AllLevel; }
 
-int CVordexMFCView::LevelNumber() const { return settings_.LevelNumber; }
+int CVordexMFCView::LevelNumber() const { return settingsValues_.LevelNumber; }
 
 std::optional<RemoteKeyMessage> CVordexMFCView::ReadKeyRecord() { return Channel().Poll(); }
 

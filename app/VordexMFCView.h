@@ -78,7 +78,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   // Built in the session's order: the settings, the records table, then the
   // session, whose glass paints with the text painter.
   QtTextPainter text_;
-  CSettingsDlg settings_;
+  GameSettings settingsValues_;
+  CSettingsDlg settings_{settingsValues_};
   CRecords records_;
   std::unique_ptr<GameSession> session_;
   GameInput* input_ = nullptr;  // the game, or the layer over it

@@ -26,11 +26,11 @@ struct Fields {
 constexpr Fields kBefore{-11, -12, -13, -14, -15};
 
 void Preset(CSettingsDlg& dialog) {
-  dialog.OneLevel = kBefore.oneLevel;
-  dialog.AllLevel = kBefore.allLevel;
-  dialog.LevelNumber = kBefore.levelNumber;
-  dialog.Music = kBefore.music;
-  dialog.Sounds = kBefore.sounds;
+  dialog.Values().OneLevel = kBefore.oneLevel;
+  dialog.Values().AllLevel = kBefore.allLevel;
+  dialog.Values().LevelNumber = kBefore.levelNumber;
+  dialog.Values().Music = kBefore.music;
+  dialog.Values().Sounds = kBefore.sounds;
 }
 
 void CheckField(const SettingsStore& store, const char* name, int field, int before) {
@@ -58,9 +58,9 @@ void PlayAt(const CSettingsDlg& dialog, bool drawing) {
   options.pictures = &PictureSource::Shared();
   options.records = false;
   options.drawing = drawing;
-  options.allLevel = dialog.AllLevel;
-  options.levelNumber = dialog.LevelNumber;
-  options.period = TimerPeriodFor(dialog.LevelNumber);
+  options.allLevel = dialog.Values().AllLevel;
+  options.levelNumber = dialog.Values().LevelNumber;
+  options.period = TimerPeriodFor(dialog.Values().LevelNumber);
   FuzzCheck(options.period > 0, "a level gives no positive timer period");
   HeadlessHost host(options);
   host.RunUntilTimer1(3);
@@ -79,15 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path home = NextConfigHome();
   WriteStore(home, std::span(data, size));
   {
-    CSettingsDlg dialog;
+    GameSettings settings;
+    CSettingsDlg dialog(settings);
     Preset(dialog);
     dialog.LoadSettings();
     const SettingsStore store;
-    CheckField(store, "OneLevel", dialog.OneLevel, kBefore.oneLevel);
-    CheckField(store, "AllLevel", dialog.AllLevel, kBefore.allLevel);
-    CheckField(store, "LevelNumber", dialog.LevelNumber, kBefore.levelNumber);
-    CheckField(store, "Music", dialog.Music, kBefore.music);
-    CheckField(store, "Sounds", dialog.Sounds, kBefore.sounds);
+    CheckField(store, "OneLevel", dialog.Values().OneLevel, kBefore.oneLevel);
+    CheckField(store, "AllLevel", dialog.Values().AllLevel, kBefore.allLevel);
+    CheckField(store, "LevelNumber", dialog.Values().LevelNumber, kBefore.levelNumber);
+    CheckField(store, "Music", dialog.Values().Music, kBefore.music);
+    CheckField(store, "Sounds", dialog.Values().Sounds, kBefore.sounds);
     PlayAt(dialog, false);
     dialog.show();  // opening initialises from the store, as a right click does
     QApplication::processEvents();

@@ -33,8 +33,8 @@ void PixelFreePainter::PaintTiles() {
 
 void PixelFreePainter::DrawField() {
   const CFigure& figure = DecorFigure();
-  for (int column = 0; column < figure.Width; ++column) {
-    for (int row = 0; row < figure.Height; ++row) {
+  for (int column = 0; column < figure.Width(); ++column) {
+    for (int row = 0; row < figure.Height(); ++row) {
       if (figure.At(row, column) != 0) DrawsOfASquare(glass_.CellSize / 2);
     }
   }

@@ -324,7 +324,7 @@ void PrintResult(HeadlessHost& host, std::optional<bool> inStep = std::nullopt) 
       "\"FigureX\": %d, \"FigureY\": %d, \"Width\": %d, \"Color\": %u, \"Style\": %d, \"SubStep\": %d, "
       "\"GamesOver\": %d, \"RandState\": %u%s}\n",
       state.TickCount, glass.Score, glass.Lines, glass.Level, glass.PlayTime, state.FigureX, state.FigureY,
-      figure.Width, figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State(),
+      figure.Width(), figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State(),
       !inStep ? "" : *inStep ? ", \"InStep\": true" : ", \"InStep\": false");
 }
 

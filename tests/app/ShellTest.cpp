@@ -264,7 +264,7 @@ TEST_F(ShellTest, RightButtonRunsTheSettingsAndRetimesTimer1) {
   ModalScript closer;
   QTest::mouseClick(&View(), Qt::RightButton);
   EXPECT_EQ(closer.Titles(), QStringList{QStringLiteral("Настройка игры")});
-  EXPECT_EQ(View().Timer1Period(), TimerPeriodFor(View().Settings().LevelNumber));
+  EXPECT_EQ(View().Timer1Period(), TimerPeriodFor(View().Settings().Values().LevelNumber));
   EXPECT_EQ(View().Timer1Period(), 37) << "the stored default level is 1";
 }
 

@@ -34,6 +34,27 @@ TEST_F(Figures, TableShapes) {
   EXPECT_EQ(Rows(DecorFigure()), (Matrix{"100", "110", "100"}));
 }
 
+// The matrix takes width x height bytes from the start of what it is given;
+// what is missing stays clear, what is left over is not read.
+TEST(FigureMatrix, TakesItsBytesFromTheSpanWithinItsSize) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    Matrix expected;
+  };
+  const Case cases[] = {
+      {"exact", {1, 0, 0, 1}, {"10", "01"}},
+      {"longer", {1, 1, 0, 1, 1, 1, 1}, {"11", "01"}},
+      {"shorter", {0, 1, 1}, {"01", "10"}},
+      {"empty", {}, {"00", "00"}},
+  };
+  for (const Case& c : cases) {
+    const CFigure figure(2, 2, c.bytes);
+    EXPECT_EQ(Rows(figure), c.expected) << c.name;
+  }
+  EXPECT_EQ(Rows(CFigure(-3, 2, std::vector<unsigned char>{1, 1})), (Matrix{"", ""})) << "a negative width is 0";
+}
+
 struct RotationCase {
   int entry;
   std::vector<Matrix> afterTurns;  // after 1, 2, 3 and 4 turns
