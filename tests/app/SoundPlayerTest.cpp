@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 namespace {
@@ -74,11 +75,21 @@ TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {
   EXPECT_TRUE(OutputReaches(8192));
 }
 
+// Without a device a play is silent: it comes back without waiting for a
+// device, throws nothing and writes nothing, and so does the next one.
 TEST(SoundPlayerWithoutDevice, IsSilent) {
+  const fs::path output = fs::current_path() / "played.raw";
+  fs::remove(output);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  PlaySoundAsync(VORDEX_WAVE_FILE);
-  PlaySoundAsync(VORDEX_WAVE_FILE);
-  SUCCEED();
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  std::future<void> plays = std::async(std::launch::async, [] {
+    PlaySoundAsync(VORDEX_WAVE_FILE);
+    PlaySoundAsync(VORDEX_WAVE_FILE);
+  });
+  // A hang guard, not a measure of speed: a play that blocks never comes back.
+  ASSERT_EQ(plays.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "a play is blocked";
+  EXPECT_NO_THROW(plays.get());
+  EXPECT_FALSE(fs::exists(output)) << "nothing was played anywhere";
 }
 
 }  // namespace

@@ -189,6 +189,33 @@ TEST_F(Figures, SpawnTakesItsDrawsInOrder) {
   }
 }
 
+// The first draw of a spawn, mod 100, picks the entry: up to 40 entry 4, up
+// to 60 entry 5, up to 70 entry 1, up to 90 entry 2, above that entry 3. Each
+// case finds a seed whose first draw is the boundary value and whose spawn
+// keeps the entry (no single cell).
+TEST_F(Figures, SpawnEntryAtEveryBoundaryOfTheDraw) {
+  struct Case {
+    int draw;
+    int entry;
+  };
+  const Case cases[] = {{0, 4},  {40, 4}, {41, 5}, {60, 5}, {61, 1},
+                        {70, 1}, {71, 2}, {90, 2}, {91, 3}, {99, 3}};
+  for (const Case& c : cases) {
+    bool found = false;
+    for (uint32_t seed = 0; seed < 100'000 && !found; ++seed) {
+      Random::Seed(seed);
+      if (Random::Next() % 100 != c.draw) continue;
+      CFigure figure = MakeFirstFigure();
+      Random::Seed(seed);
+      SpawnFigure(figure);
+      if (figure.SharesMatrixWith(FigureTable()[6])) continue;
+      found = true;
+      EXPECT_TRUE(figure.SharesMatrixWith(FigureTable()[c.entry])) << "draw " << c.draw << " (seed " << seed << ")";
+    }
+    EXPECT_TRUE(found) << "no seed draws " << c.draw;
+  }
+}
+
 TEST_F(Figures, SpawnNeverGivesEntryZeroAndStartsFromTheLastOrientation) {
   Random::Seed(1);
   CFigure figure = MakeFirstFigure();
