@@ -5,7 +5,7 @@ DATA_DIR   ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/vordex
 SECONDS    ?= 20
 MINUTES    ?= 1
 
-.PHONY: run test test-asan fuzz soak build release package package-check deps clean
+.PHONY: run test test-asan lint fuzz soak build release package package-check deps clean
 
 deps:
 	@./scripts/install-deps
@@ -32,6 +32,12 @@ test-asan: deps
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the build's compile commands, the layering check, and the
+# formatter's dry run (which fails the lint only with FORMAT_FAILS=yes).
+FORMAT_FAILS ?= no
+lint: build
+	FORMAT_FAILS=$(FORMAT_FAILS) JOBS=$(JOBS) ./scripts/lint $(BUILD)
 
 # Every fuzz target for SECONDS each (libFuzzer with clang; corpus replay otherwise).
 fuzz: deps

@@ -68,7 +68,7 @@ void PlayTenMinutes(GameLayer* layer) {
 
 const std::string& Journal() {
   static const std::string path = [] {
-    const std::string file = (Scratch().Path() / "ten-minutes.vdj").string();
+    std::string file = (Scratch().Path() / "ten-minutes.vdj").string();
     StartFresh();
     std::string error;
     auto recorder = GameRecorder::Create(file, error);

@@ -42,7 +42,7 @@ void CheckField(const SettingsStore& store, const char* name, int field, int bef
 // A config folder of its own for every input, so no cached copy of an earlier file is read.
 std::filesystem::path NextConfigHome() {
   static unsigned inputs = 0;
-  const std::filesystem::path home = std::filesystem::path(FuzzWorkDir::Enter()) / ("config-" + std::to_string(inputs++));
+  std::filesystem::path home = std::filesystem::path(FuzzWorkDir::Enter()) / ("config-" + std::to_string(inputs++));
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
   return home;
 }

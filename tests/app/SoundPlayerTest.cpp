@@ -63,8 +63,10 @@ TEST_F(SoundPlayerTest, PlaysTheShippedWaveFile) {
 
 TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {
   {
+    // A RIFF header whose chunk runs past the end of the file, then garbage.
+    constexpr char kBroken[] = "RIFF\x10\x00\x00\x00WAVEfmt garbage";
     std::ofstream broken("broken.wav", std::ios::binary);
-    broken << "RIFF\x10\x00\x00\x00WAVEfmt garbage";
+    broken.write(kBroken, sizeof kBroken - 1);
   }
   PlaySoundAsync("no-such-file.wav");
   PlaySoundAsync("broken.wav");
