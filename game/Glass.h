@@ -20,7 +20,7 @@ class CGlass {
  public:
   // The factory builds the drawing side (surfaces, first picture); none for rules-only use.
   CGlass(int columns, int rows, const GlassDrawingFactory& makeDrawing = {});
-  virtual ~CGlass();
+  ~CGlass();
   CGlass(const CGlass&) = delete;
   CGlass& operator=(const CGlass&) = delete;
 
