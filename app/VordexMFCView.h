@@ -33,8 +33,6 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void OnCreate(CVordexMFCDoc& document);
   // The settings step: stored settings, or the dialog on a first start.
   void OnInitialUpdate();
-  // The exit command: taken and ignored.
-  void OnExit() {}
 
   [[nodiscard]] Game& GetGame() { return session_->GetGame(); }
   [[nodiscard]] CGlass& Glass() { return session_->Glass(); }

@@ -20,7 +20,6 @@ class FileSearch {
   // Moves to the next match; false at the end, where Name() keeps the last one.
   bool Next();
   void Close();
-  [[nodiscard]] bool IsOpen() const { return open_; }
   [[nodiscard]] const std::string& Name() const { return name_; }
 
   // The directory a drive letter maps to, when the user mapped one.

@@ -47,8 +47,6 @@ class JournalReplayer final : public GameLayer {
   // Plays the journal's calls on the game its host built over this layer, up to
   // the end line, or until timer-1 message number until has returned.
   void Play(Game& game, CGlass& glass, CRecords* records, std::optional<int64_t> until = std::nullopt);
-  // Timer-1 messages delivered so far.
-  [[nodiscard]] int64_t Timer1() const { return timer1_; }
 
  private:
   class Host;
