@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,13 +85,20 @@ TEST(SoundPlayerWithoutDevice, IsSilent) {
   fs::remove(output);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  std::future<void> plays = std::async(std::launch::async, [] {
+  // A hang guard, not a measure of speed: a play that blocks never comes back.
+  // The plays stay on this thread, as the game makes them.
+  std::promise<void> played;
+  std::thread guard([done = played.get_future()] {
+    if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return;
+    std::fputs("a play without a device is blocked\n", stderr);
+    std::_Exit(1);
+  });
+  EXPECT_NO_THROW({
     PlaySoundAsync(VORDEX_WAVE_FILE);
     PlaySoundAsync(VORDEX_WAVE_FILE);
   });
-  // A hang guard, not a measure of speed: a play that blocks never comes back.
-  ASSERT_EQ(plays.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "a play is blocked";
-  EXPECT_NO_THROW(plays.get());
+  played.set_value();
+  guard.join();
   EXPECT_FALSE(fs::exists(output)) << "nothing was played anywhere";
 }
 
