@@ -10,4 +10,8 @@ void SaveSnapshot(const CGlass& glass) {
 }
 
 // Straight into the cell array, at most its size; whatever arrived stays.
-void LoadSnapshot(CGlass& glass) { ReportFileOutcome(kSnapshotFile, ReadFileInto(kSnapshotFile, glass.CellBytes())); }
+void LoadSnapshot(CGlass& glass) {
+  if (const FileOutcome read = ReadFileInto(kSnapshotFile, glass.CellBytes()); !read.Done()) {
+    ReportFileOutcome(kSnapshotFile, read);
+  }
+}

@@ -23,10 +23,10 @@ Told& TheTold() {
 }  // namespace
 
 void ReportFileOutcome(const std::string& file, const FileOutcome& outcome) {
-  const bool failed = outcome.kind == FileOutcome::Kind::CannotRead || outcome.kind == FileOutcome::Kind::CannotWrite;
+  if (outcome.kind == FileOutcome::Kind::Missing) return;
   Told& told = TheTold();
   const std::lock_guard lock(told.mutex);
-  if (!failed) {
+  if (outcome.Done()) {
     told.failures.erase(file);
     return;
   }

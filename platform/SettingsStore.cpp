@@ -82,8 +82,10 @@ QString SettingsStore::FilePath() {
 bool SettingsStore::Read(Values& values) const {
   std::vector<std::byte> bytes(kMaxFileBytes);
   const FileOutcome read = ReadFileInto(path_, bytes);
-  ReportFileOutcome(path_, read);
-  if (read.kind != FileOutcome::Kind::Done) return read.kind == FileOutcome::Kind::Missing;
+  if (!read.Done()) {
+    ReportFileOutcome(path_, read);
+    return read.kind == FileOutcome::Kind::Missing;
+  }
   values = ParseIni(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(read.bytes)));
   return true;
 }

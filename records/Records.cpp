@@ -45,11 +45,11 @@ CRecords::~CRecords() { SaveRecords(); }
 void CRecords::LoadRecords() {
   std::array<std::byte, kTableBytes> file{};
   const FileOutcome read = ReadFileInto(kRecordsFile, file);
-  ReportFileOutcome(kRecordsFile, read);
   if (read.Done()) {
     ReadTable(std::span(file).first(read.bytes));
     return;
   }
+  ReportFileOutcome(kRecordsFile, read);
   entries_ = {};
   for (int i = 0; i < kTableSize; ++i) {
     RecordEntry& entry = entries_[i];
