@@ -11,10 +11,17 @@
 
 namespace {
 
-std::string MakeFolder() {
+// In memory where the machine has a RAM-backed /dev/shm, so writing an input
+// as a file costs no disk; otherwise the temporary directory.
+std::filesystem::path BaseFolder() {
+  if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
   std::error_code error;
   const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  std::string pattern = (error ? std::filesystem::path("/tmp") : base) / "vordex-fuzz-XXXXXX";
+  return error ? std::filesystem::path("/tmp") : base;
+}
+
+std::string MakeFolder() {
+  std::string pattern = BaseFolder() / "vordex-fuzz-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
     std::perror("vordex fuzz: temporary folder");
     std::abort();

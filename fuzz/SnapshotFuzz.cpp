@@ -1,6 +1,11 @@
 // "save1.vdx" as it comes. The load copies at most 48,000 bytes over the cells
-// and keeps the rest; a save writes the whole array back. Then the game plays a
-// while on the loaded field, drawing cells of any colour, style and offset.
+// and keeps the rest.
+//
+// Built as fuzz-snapshot, that is all: the file sits in the fuzz folder on a
+// RAM-backed directory and is loaded into one long-lived glass. Built as
+// fuzz-snapshot-play (VORDEX_FUZZ_PLAY), a save then writes the whole array
+// back, and the game plays a while on the loaded field, drawing cells of any
+// colour, style and offset.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +22,7 @@ namespace {
 
 constexpr GlassCell kBefore{7, 1, 0};
 
-void CheckLoadReplacesPrefix(std::span<const uint8_t> input) {
-  CGlass glass(80, 50);
+void CheckLoadReplacesPrefix(CGlass& glass, std::span<const uint8_t> input) {
   for (int y = 0; y < glass.Rows; ++y) {
     for (int x = 0; x < glass.Columns; ++x) glass.SetCell(x, y, kBefore);
   }
@@ -31,6 +35,12 @@ void CheckLoadReplacesPrefix(std::span<const uint8_t> input) {
     std::memcpy(&cell, cells.data() + i * sizeof(GlassCell), sizeof cell);
     FuzzCheck(cell == kBefore, "the load touched a cell beyond the file's end");
   }
+}
+
+#ifdef VORDEX_FUZZ_PLAY
+
+void CheckSaveHoldsTheCells(const CGlass& glass) {
+  const std::span<const std::byte> cells = glass.CellBytes();
   SaveSnapshot(glass);
   const std::string saved = ReadWholeFile(kSnapshotFile);
   FuzzCheck(saved.size() == cells.size(), "a save does not leave 48,000 bytes");
@@ -51,14 +61,20 @@ void PlayOnLoadedField(std::span<const uint8_t> input, bool drawing, int ticks) 
   host.RunUntilTimer1(ticks);
 }
 
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorkDir::Enter();
   const std::span<const uint8_t> input(data, size);
   WriteInputFile(kSnapshotFile, input);
-  CheckLoadReplacesPrefix(input);
+  static CGlass glass(80, 50);
+  CheckLoadReplacesPrefix(glass, input);
+#ifdef VORDEX_FUZZ_PLAY
+  CheckSaveHoldsTheCells(glass);
   PlayOnLoadedField(input, true, 3);
   PlayOnLoadedField(input, false, 60);
+#endif
   return 0;
 }
