@@ -1,8 +1,8 @@
 // The settings store's file as it comes (a hand-edited INI file). Every value
 // that is a 32-bit number reaches its field, every other one leaves the field.
 //
-// Built as fuzz-settings, one dialog made once loads its fields from the file,
-// which sits in the fuzz folder on a RAM-backed directory. Built as
+// Built as fuzz-settings, the store reads the bytes from memory and one dialog
+// made once loads its fields from it. Built as
 // fuzz-settings-play (VORDEX_FUZZ_PLAY), every input gets a config folder and
 // a dialog of its own, the dialog opens on it and saves, and the game plays a
 // while at the level it gives.
@@ -43,14 +43,17 @@ void CheckField(const SettingsStore& store, const char* name, int field, int bef
             "a field does not hold its stored number, or lost its value to one that is not a number");
 }
 
-void WriteStore(const std::filesystem::path& home, std::span<const uint8_t> bytes) {
+#ifdef VORDEX_FUZZ_PLAY
+
+// The store's file under a config home, its folder made.
+std::string StoreFile(const std::filesystem::path& home) {
   std::filesystem::create_directories(home / "VordexMFC");
-  const std::string path = (home / "VordexMFC" / "VordexMFC.ini").string();
-  WriteInputFile(path.c_str(), bytes);
+  return (home / "VordexMFC" / "VordexMFC.ini").string();
 }
 
-void CheckFields(const CSettingsDlg& dialog) {
-  const SettingsStore store;
+#endif
+
+void CheckFields(const CSettingsDlg& dialog, const SettingsStore& store) {
   CheckField(store, "OneLevel", dialog.OneLevel, kBefore.oneLevel);
   CheckField(store, "AllLevel", dialog.AllLevel, kBefore.allLevel);
   CheckField(store, "LevelNumber", dialog.LevelNumber, kBefore.levelNumber);
@@ -62,16 +65,11 @@ void CheckFields(const CSettingsDlg& dialog) {
 #ifndef VORDEX_FUZZ_PLAY
 
 void Fuzz(std::span<const uint8_t> input) {
-  static const std::filesystem::path home = [] {
-    const std::filesystem::path made = std::filesystem::path(FuzzWorkDir::Enter()) / "config";
-    setenv("XDG_CONFIG_HOME", made.c_str(), 1);
-    return made;
-  }();
   static CSettingsDlg dialog;
-  WriteStore(home, input);
+  const SettingsStore store = SettingsStore::FromBytes(std::as_bytes(input));
   Preset(dialog);
-  dialog.LoadSettings();
-  CheckFields(dialog);
+  dialog.LoadSettingsFrom(store);
+  CheckFields(dialog, store);
 }
 
 #else
@@ -98,12 +96,13 @@ void PlayAt(const CSettingsDlg& dialog, bool drawing) {
 void Fuzz(std::span<const uint8_t> input) {
   FuzzWorkDir::Enter();
   const std::filesystem::path home = NextConfigHome();
-  WriteStore(home, input);
+  const std::string file = StoreFile(home);
+  WriteInputFile(file.c_str(), input);
   {
     CSettingsDlg dialog;
     Preset(dialog);
     dialog.LoadSettings();
-    CheckFields(dialog);
+    CheckFields(dialog, SettingsStore(file));
     PlayAt(dialog, false);
     dialog.show();  // opening initialises from the store, as a right click does
     QApplication::processEvents();

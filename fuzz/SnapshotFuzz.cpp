@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "fuzz/FuzzWorkDir.h"
 #include "game/Game.h"
@@ -22,19 +23,27 @@ namespace {
 
 constexpr GlassCell kBefore{7, 1, 0};
 
+// The cell array filled with kBefore, byte for byte.
+const std::vector<std::byte>& BeforeBytes(std::size_t size) {
+  static const std::vector<std::byte> bytes = [size] {
+    std::vector<std::byte> made(size);
+    for (std::size_t at = 0; at + sizeof kBefore <= size; at += sizeof kBefore) std::memcpy(&made[at], &kBefore, sizeof kBefore);
+    return made;
+  }();
+  return bytes;
+}
+
+// Every cell from the first one the file does not reach keeps kBefore.
 void CheckLoadReplacesPrefix(CGlass& glass, std::span<const uint8_t> input) {
-  for (int y = 0; y < glass.Rows; ++y) {
-    for (int x = 0; x < glass.Columns; ++x) glass.SetCell(x, y, kBefore);
-  }
+  const std::span<std::byte> cells = glass.CellBytes();
+  const std::vector<std::byte>& before = BeforeBytes(cells.size());
+  std::memcpy(cells.data(), before.data(), cells.size());
   LoadSnapshot(glass);
-  const std::span<const std::byte> cells = glass.CellBytes();
   const std::size_t loaded = std::min(input.size(), cells.size());
   FuzzCheck(loaded == 0 || std::memcmp(cells.data(), input.data(), loaded) == 0, "the load changed the bytes it read");
-  for (std::size_t i = (loaded + sizeof(GlassCell) - 1) / sizeof(GlassCell); i < cells.size() / sizeof(GlassCell); ++i) {
-    GlassCell cell;
-    std::memcpy(&cell, cells.data() + i * sizeof(GlassCell), sizeof cell);
-    FuzzCheck(cell == kBefore, "the load touched a cell beyond the file's end");
-  }
+  const std::size_t untouched = (loaded + sizeof(GlassCell) - 1) / sizeof(GlassCell) * sizeof(GlassCell);
+  FuzzCheck(std::memcmp(cells.data() + untouched, before.data() + untouched, cells.size() - untouched) == 0,
+            "the load touched a cell beyond the file's end");
 }
 
 #ifdef VORDEX_FUZZ_PLAY

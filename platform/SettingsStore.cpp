@@ -1,14 +1,16 @@
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <span>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -25,11 +27,13 @@ constexpr std::size_t kMaxFileBytes = 64 * 1024;
 // binary variants with sizes taken from the file, so a damaged or hostile file
 // could make it reserve gigabytes; here such a value is only text, which is no
 // number and is ignored like any other.
-SettingsStore::Values ParseIni(const QByteArray& bytes) {
+SettingsStore::Values ParseIni(QByteArrayView bytes) {
   SettingsStore::Values values;
   QString section;
-  for (const QByteArray& raw : bytes.split('\n')) {
-    const QString line = QString::fromUtf8(raw).trimmed();
+  while (!bytes.isEmpty()) {
+    const qsizetype end = bytes.indexOf('\n');
+    const QString line = QString::fromUtf8(end < 0 ? bytes : bytes.first(end)).trimmed();
+    bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
     if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
     if (line.startsWith(u'[') && line.endsWith(u']')) {
       section = line.mid(1, line.size() - 2).trimmed();
@@ -70,6 +74,11 @@ SettingsStore::SettingsStore() : SettingsStore(QFile::encodeName(FilePath()).toS
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { readable_ = Read(values_); }
 
+SettingsStore SettingsStore::FromBytes(std::span<const std::byte> file) {
+  const std::span<const std::byte> read = file.first(std::min(file.size(), kMaxFileBytes));
+  return {{}, ParseIni(QByteArrayView(read.data(), static_cast<qsizetype>(read.size())))};
+}
+
 SettingsStore::~SettingsStore() {
   if (!changed_.isEmpty()) static_cast<void>(Sync());
 }
@@ -80,13 +89,15 @@ QString SettingsStore::FilePath() {
 }
 
 bool SettingsStore::Read(Values& values) const {
-  std::vector<std::byte> bytes(kMaxFileBytes);
+  // Not cleared first: the store is opened on every look at the settings, and only what arrived is read.
+  const auto buffer = std::make_unique_for_overwrite<std::byte[]>(kMaxFileBytes);
+  const std::span<std::byte> bytes(buffer.get(), kMaxFileBytes);
   const FileOutcome read = ReadFileInto(path_, bytes);
   if (!read.Done()) {
     ReportFileOutcome(path_, read);
     return read.kind == FileOutcome::Kind::Missing;
   }
-  values = ParseIni(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(read.bytes)));
+  values = ParseIni(QByteArrayView(bytes.data(), static_cast<qsizetype>(read.bytes)));
   return true;
 }
 
@@ -117,6 +128,7 @@ void SettingsStore::SetValue(const QString& name, int32_t value) {
 // left alone rather than replaced by this store's few values.
 bool SettingsStore::Sync() {
   if (changed_.isEmpty()) return readable_;
+  if (path_.empty()) return false;
   Values merged;
   if (!Read(merged)) return false;
   for (auto it = changed_.cbegin(); it != changed_.cend(); ++it) merged.insert(it.key(), it.value());

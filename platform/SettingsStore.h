@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include <QMap>
 #include <QString>
@@ -22,6 +25,9 @@ class SettingsStore {
   SettingsStore();
   // The store of another file of the same layout.
   explicit SettingsStore(std::string path);
+  // The values of a file's bytes, read from memory; no file is behind the store, so Sync fails.
+  [[nodiscard]] static SettingsStore FromBytes(std::span<const std::byte> file);
+  SettingsStore(SettingsStore&&) = default;
   // Syncs what was set and not synced yet.
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -39,6 +45,7 @@ class SettingsStore {
   bool Sync();
 
  private:
+  SettingsStore(std::string path, Values values) : path_(std::move(path)), values_(std::move(values)) {}
   // The file's values into values; false when it is there but cannot be read.
   bool Read(Values& values) const;
 
