@@ -41,9 +41,16 @@ SettingsStore::Values ParseIni(QByteArrayView bytes) {
     }
     const qsizetype equals = line.indexOf(u'=');
     if (equals <= 0) continue;
-    const QString key = line.left(equals).trimmed();
-    const QString path = section.isEmpty() || section == u"General" ? key : section + u'/' + key;
-    values.insert(path, line.mid(equals + 1).trimmed());
+    const QStringView key = QStringView(line).first(equals).trimmed();
+    const QString value = QStringView(line).sliced(equals + 1).trimmed().toString();
+    QString path;
+    if (!section.isEmpty() && section != u"General") {
+      path.reserve(section.size() + 1 + key.size());
+      path += section;
+      path += u'/';
+    }
+    path += key;
+    values.insert(path, value);
   }
   return values;
 }
