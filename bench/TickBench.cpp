@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/Game.h"
@@ -123,6 +125,46 @@ void Level9Among200000Files(benchmark::State& state) {
   RunTicks(state, true, &none, kLevel9, crowded.get());
 }
 
+// The level-9 game as the window runs it: timer 1 every 5 ms of the real
+// clock, and a tick that falls due while one still runs fires once, late (as
+// the platform's timer does). One iteration is one second of play; the
+// counter is the ticks it got, of the 200 it should.
+void RunPaced(benchmark::State& state, const ScratchDirectory* crowd) {
+  const ScratchDirectory scratch;
+  if (crowd != nullptr) crowd->Enter();
+  NullTextPainter none;
+  HeadlessHost::Options options;
+  options.seed = 1;
+  options.text = &none;
+  options.records = false;
+  options.log = false;
+  options.allLevel = 0;
+  options.levelNumber = kLevel9;
+  options.period = 41 - 4 * kLevel9;
+  HeadlessHost host(options);
+  const auto period = std::chrono::milliseconds(options.period);
+  int64_t delivered = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    auto due = start;
+    while (due - start < std::chrono::seconds(1)) {
+      std::this_thread::sleep_until(due);
+      host.RunUntilTimer1(++delivered);
+      due += period;
+      const auto now = std::chrono::steady_clock::now();
+      if (due < now) due += (now - due) / period * period + period;
+    }
+  }
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(delivered), benchmark::Counter::kIsRate);
+}
+
+void Level9PacedInAnEmptyDirectory(benchmark::State& state) { RunPaced(state, nullptr); }
+
+void Level9PacedAmong200000Files(benchmark::State& state) {
+  if (!crowded) crowded = std::make_unique<ScratchDirectory>(kCrowd);
+  RunPaced(state, crowded.get());
+}
+
 // Wall time: the tick's snapshot save waits on the file system too.
 BENCHMARK(Floor)->UseRealTime();
 BENCHMARK(RulesOnly)->UseRealTime();
@@ -130,6 +172,8 @@ BENCHMARK(DrawingWithoutFonts)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawingWithFonts)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Level9InAnEmptyDirectory)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Level9Among200000Files)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Level9PacedInAnEmptyDirectory)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level9PacedAmong200000Files)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Prints each tick's cost as a multiple of the floor, and ticks per second
 // against what the window needs. With --benchmark_repetitions every row is
@@ -147,6 +191,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         continue;
       }
       const double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_name.function_name.find("Paced") != std::string::npos) {
+        ReportPaced(run);
+        continue;
+      }
       if (run.run_name.function_name == "Floor") {
         floors_[run.aggregate_name] = perIteration;
         continue;
@@ -165,6 +213,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // The paced game: its ticks per second as a share of the 200 it needs and of
+  // the same game's in the empty directory.
+  void ReportPaced(const Run& run) {
+    const auto ticks = run.counters.find("ticks/s");
+    if (ticks == run.counters.end()) return;
+    const double perSecond = ticks->second.value;
+    std::printf("  %-22s %10.1f ticks/s  %6.1f %% of the 200 ticks/s", run.benchmark_name().c_str(), perSecond,
+                100.0 * perSecond / kNeededTicksPerSecond);
+    if (run.run_name.function_name == "Level9PacedInAnEmptyDirectory") pacedEmpty_[run.aggregate_name] = perSecond;
+    const double empty = pacedEmpty_[run.aggregate_name];
+    if (run.run_name.function_name == "Level9PacedAmong200000Files" && empty > 0) {
+      std::printf("  %6.1f %% of the empty directory's", 100.0 * perSecond / empty);
+    }
+    std::printf("\n");
+  }
+
+  std::map<std::string, double> pacedEmpty_;
   std::map<std::string, double> floors_;  // by aggregate name; "" for a repetition's row
   std::map<std::string, double> empty_;   // the level-9 game's tick in the empty directory, likewise
 };
