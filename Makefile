@@ -39,7 +39,7 @@ test-asan: deps
 fuzz: deps
 	./scripts/fuzz $(SECONDS)
 
-# Every reader's target, all at once, until each has done INPUTS inputs; ends
+# The five file and datagram readers' targets, all at once, until each has done INPUTS inputs; ends
 # with "fuzz TARGET: N inputs, R per second, C edges" per target.
 fuzz-deep: deps
 	./scripts/fuzz --inputs $(INPUTS)
