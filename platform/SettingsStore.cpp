@@ -29,20 +29,23 @@ constexpr std::size_t kMaxFileBytes = 64 * 1024;
 // number and is ignored like any other.
 SettingsStore::Values ParseIni(QByteArrayView bytes) {
   SettingsStore::Values values;
+  // Decoded once: a newline byte never stands inside a UTF-8 sequence, so the
+  // lines are the same as if each were decoded alone.
+  const QString text = QString::fromUtf8(bytes);
+  QStringView rest(text);
   QString section;
-  while (!bytes.isEmpty()) {
-    const qsizetype end = bytes.indexOf('\n');
-    const QString line = QString::fromUtf8(end < 0 ? bytes : bytes.first(end)).trimmed();
-    bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
+  while (!rest.isEmpty()) {
+    const qsizetype end = rest.indexOf(u'\n');
+    const QStringView line = (end < 0 ? rest : rest.first(end)).trimmed();
+    rest = end < 0 ? QStringView() : rest.sliced(end + 1);
     if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
     if (line.startsWith(u'[') && line.endsWith(u']')) {
-      section = line.mid(1, line.size() - 2).trimmed();
+      section = line.sliced(1, line.size() - 2).trimmed().toString();
       continue;
     }
     const qsizetype equals = line.indexOf(u'=');
     if (equals <= 0) continue;
-    const QStringView key = QStringView(line).first(equals).trimmed();
-    const QString value = QStringView(line).sliced(equals + 1).trimmed().toString();
+    const QStringView key = line.first(equals).trimmed();
     QString path;
     if (!section.isEmpty() && section != u"General") {
       path.reserve(section.size() + 1 + key.size());
@@ -50,7 +53,7 @@ SettingsStore::Values ParseIni(QByteArrayView bytes) {
       path += u'/';
     }
     path += key;
-    values.insert(path, value);
+    values.insert(path, line.sliced(equals + 1).trimmed().toString());
   }
   return values;
 }
