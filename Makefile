@@ -3,9 +3,10 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 DATA_DIR   ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/vordex
 SECONDS    ?= 20
+INPUTS     ?= 10000000
 MINUTES    ?= 1
 
-.PHONY: run test test-asan lint fuzz soak build release package package-check deps clean
+.PHONY: run test test-asan lint fuzz fuzz-deep soak build release package package-check deps clean
 
 deps:
 	@./scripts/install-deps
@@ -39,9 +40,15 @@ FORMAT_FAILS ?= no
 lint: build
 	FORMAT_FAILS=$(FORMAT_FAILS) JOBS=$(JOBS) ./scripts/lint $(BUILD)
 
-# Every fuzz target for SECONDS each (libFuzzer with clang; corpus replay otherwise).
+# Every fuzz target for SECONDS each, all at once (libFuzzer with clang; corpus
+# replay otherwise).
 fuzz: deps
 	./scripts/fuzz $(SECONDS)
+
+# The five file and datagram readers' targets, all at once, until each has done INPUTS inputs; ends
+# with "fuzz TARGET: N inputs, R per second, C edges" per target.
+fuzz-deep: deps
+	./scripts/fuzz --inputs $(INPUTS)
 
 # The real window at the fastest level with random keys for MINUTES minutes.
 soak: release
