@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "ChannelTestSupport.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
+#include "testing/ChannelTestSupport.h"
 #include "testing/TempDirectory.h"
 
 namespace fs = std::filesystem;

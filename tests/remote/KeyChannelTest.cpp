@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ChannelTestSupport.h"
 #include "platform/ChannelDirectory.h"
 #include "platform/MessageChannel.h"
+#include "testing/ChannelTestSupport.h"
 
 namespace {
 

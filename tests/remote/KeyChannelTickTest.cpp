@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ChannelTestSupport.h"
 #include "game/Figure.h"
 #include "game/Game.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
+#include "testing/ChannelTestSupport.h"
 #include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 

@@ -10,6 +10,8 @@
 #include <future>
 #include <thread>
 
+#include "testing/TempDirectory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,6 +56,7 @@ class SoundPlayerTest : public testing::Test {
     return false;
   }
 
+  TempDirectory dir_{"vordex-sound"};
   const fs::path output_ = fs::current_path() / "played.raw";
 };
 
@@ -81,6 +84,7 @@ TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {
 // Without a device a play is silent: it comes back without waiting for a
 // device, throws nothing and writes nothing, and so does the next one.
 TEST(SoundPlayerWithoutDevice, IsSilent) {
+  const TempDirectory dir("vordex-sound");
   const fs::path output = fs::current_path() / "played.raw";
   fs::remove(output);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ChannelTestSupport.h"
+#include "testing/ChannelTestSupport.h"
 
 namespace {
 
