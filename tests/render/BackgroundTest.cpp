@@ -11,7 +11,7 @@
 #include "platform/FileSearch.h"
 #include "platform/PictureLoader.h"
 #include "render/BackgroundSearch.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/RenderTestSupport.h"
 
 namespace {
 

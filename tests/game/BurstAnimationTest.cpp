@@ -10,8 +10,8 @@
 #include "game/BurstAnimation.h"
 #include "game/Random.h"
 #include "testing/LoggingDrawing.h"
+#include "testing/RenderTestSupport.h"
 #include "testing/SteppingClock.h"
-#include "tests/render/RenderTestSupport.h"
 
 namespace {
 
@@ -244,7 +244,8 @@ TEST(BurstAnimation, NoParticlesShowNothingAndStillCollapse) {
 TEST(BurstAnimation, EveryFrameOfTheRealPainterIsOnTheScreenBeforeTheAnimationSleeps) {
   ScopedWorkDir dir;
   NullTextPainter text;
-  PaintedGlass painted(text);
+  NoPictures pictures;
+  PaintedGlass painted(text, true, pictures);
   SteppingClock clock(2);
   int framesOnScreen = 0;
   clock.onSleep = [&] { framesOnScreen += painted.window.ScreenShowsSurface() ? 1 : 0; };

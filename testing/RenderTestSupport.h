@@ -38,14 +38,21 @@ class ScopedWorkDir {
   TempDirectory dir_{"vordex-render"};
 };
 
+// A picture search that never finds a picture.
+class NoPictures final : public PictureSource {
+ public:
+  bool Next(Surface& /*store*/) override { return false; }
+};
+
 // An 80 x 50 glass with the real painter, tiles rebuilt (cell size 10), and a
-// window surface larger than the glass, filled with a mark colour.
+// window surface larger than the glass, filled with a mark colour. The
+// pictures are the game's unless others are given.
 struct PaintedGlass {
   static constexpr uint32_t kMark = 0x123456;
 
-  explicit PaintedGlass(TextPainter& text, bool rebuild = true)
-      : glass(80, 50, [this, &text](CGlass& g) {
-          auto made = std::make_unique<GlassPainter>(g, text);
+  explicit PaintedGlass(TextPainter& text, bool rebuild = true, PictureSource& pictures = PictureSource::Shared())
+      : glass(80, 50, [this, &text, &pictures](CGlass& g) {
+          auto made = std::make_unique<GlassPainter>(g, text, pictures);
           painter = made.get();
           return made;
         }) {
