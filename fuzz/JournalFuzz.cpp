@@ -26,7 +26,7 @@ void CheckReadsBack(const std::string& text) {
   std::istringstream in(text);
   JournalReader reader(in);
   try {
-    (void)reader.ReadHeader();
+    static_cast<void>(reader.ReadHeader());
     while (const std::optional<JournalLine> line = reader.Next()) {
       const std::string written = FormatLine(*line);
       FuzzCheck(FormatLine(ParseLine(written, line->number)) == written, "a line does not read back as written");

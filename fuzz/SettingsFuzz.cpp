@@ -70,7 +70,7 @@ void Fuzz(std::span<const uint8_t> input) {
   static CSettingsDlg dialog(settings);
   const SettingsStore store = SettingsStore::FromBytes(std::as_bytes(input));
   Preset(dialog);
-  dialog.LoadSettingsFrom(store);
+  static_cast<void>(dialog.LoadSettingsFrom(store));
   CheckFields(dialog, store);
 }
 
@@ -105,7 +105,7 @@ void Fuzz(std::span<const uint8_t> input) {
     GameSettings settings;
     CSettingsDlg dialog(settings);
     Preset(dialog);
-    dialog.LoadSettings();
+    static_cast<void>(dialog.LoadSettings());
     CheckFields(dialog, SettingsStore(file));
     PlayAt(dialog, false);
     dialog.show();  // opening initialises from the store, as a right click does

@@ -76,7 +76,7 @@ void CGlass::ClearFullRows(GameClock& clock) {
 
   Lines += fullRows;
   Score += PointsFor(fullRows);
-  for (int i = 0; i < kDiscardedDraws; ++i) (void)Random::Next();
+  for (int i = 0; i < kDiscardedDraws; ++i) static_cast<void>(Random::Next());
 
   BurstAnimation burst(*this, clock);
   burst.MakeParticles(marks);

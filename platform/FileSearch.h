@@ -16,9 +16,9 @@
 class FileSearch {
  public:
   // Opens the search on its first match; false (and closed) when there is none.
-  bool Start(std::string_view pattern);
+  [[nodiscard]] bool Start(std::string_view pattern);
   // Moves to the next match; false at the end, where Name() keeps the last one.
-  bool Next();
+  [[nodiscard]] bool Next();
   void Close();
   [[nodiscard]] const std::string& Name() const { return name_; }
 

@@ -108,16 +108,16 @@ void CSettingsDlg::BuildControls() {
   connect(acceptButton_, &QPushButton::clicked, this, [this] { OnAcceptClicked(); });
 }
 
-int CSettingsDlg::LoadSettings() { return LoadSettingsFrom(SettingsStore()); }
+bool CSettingsDlg::LoadSettings() { return LoadSettingsFrom(SettingsStore()); }
 
-int CSettingsDlg::LoadSettingsFrom(const SettingsStore& store) {
-  if (!store.KeyExists()) return 2;
+bool CSettingsDlg::LoadSettingsFrom(const SettingsStore& store) {
+  if (!store.KeyExists()) return false;
   ReadInto(store, kOneLevel, values_.OneLevel);
   ReadInto(store, kAllLevel, values_.AllLevel);
   ReadInto(store, kLevelNumber, values_.LevelNumber);
   ReadInto(store, kMusic, values_.Music);
   ReadInto(store, kSounds, values_.Sounds);
-  return 0;
+  return true;
 }
 
 void CSettingsDlg::SaveSettings() {
@@ -164,8 +164,7 @@ void CSettingsDlg::Initialise() {
   ShowFields();
   levelList_->clear();
   for (int i = 0; i < kLevels; ++i) levelList_->addItem(QStringLiteral("Уровень %1").arg(i));
-  if (SettingsStore().KeyExists()) {
-    LoadSettings();
+  if (LoadSettings()) {
     levelList_->setCurrentIndex(values_.LevelNumber);  // outside 0-9: no selection
     ShowFields();
   } else {
@@ -212,11 +211,7 @@ void CSettingsDlg::OnAcceptClicked() {
 }
 
 void RunInitialUpdateStep(CSettingsDlg& dialog) {
-  if (SettingsStore().KeyExists()) {
-    dialog.LoadSettings();
-  } else {
-    dialog.exec();
-  }
+  if (!dialog.LoadSettings()) dialog.exec();
 }
 
 int TimerPeriodFor(int levelNumber) {

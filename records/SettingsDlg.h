@@ -19,11 +19,12 @@ class CSettingsDlg : public QDialog {
  public:
   explicit CSettingsDlg(GameSettings& settings);
 
-  // Reads the stored values into the fields; 0 on success, 2 when the key
-  // does not exist. A value that is missing or not a 32-bit number leaves its field.
-  int LoadSettings();
+  // Reads the stored values into the fields; false when the key does not
+  // exist (nothing is read). A value that is missing or not a 32-bit number
+  // leaves its field.
+  [[nodiscard]] bool LoadSettings();
   // LoadSettings from a store already opened.
-  int LoadSettingsFrom(const SettingsStore& store);
+  [[nodiscard]] bool LoadSettingsFrom(const SettingsStore& store);
   // Takes the boxes in, LevelNumber from the list, and stores the five values.
   void SaveSettings();
 

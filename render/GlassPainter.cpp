@@ -35,7 +35,7 @@ int WholeSeconds(double playTime) {
 
 void TakeTileDraws() {
   for (int i = 0; i < 3; ++i) {
-    (void)Random::Next();
+    static_cast<void>(Random::Next());
   }
 }
 

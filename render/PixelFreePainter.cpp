@@ -12,7 +12,7 @@ constexpr int kDrawsPerSquare = 3;
 // What the painter's tile painting takes for one square.
 void DrawsOfASquare(int side) {
   if (side == 0) return;
-  for (int i = 0; i < kDrawsPerSquare; ++i) (void)Random::Next();
+  for (int i = 0; i < kDrawsPerSquare; ++i) static_cast<void>(Random::Next());
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class JournalReplayer final : public GameLayer {
   class Host;
   class Pictures;
   class Prompts;
-  struct UntilReached {};
+  // Thrown from inside the rules at the requested timer-1 message, caught by Play.
+  struct UntilReached : std::exception {};
 
   static constexpr int kMaxDepth = 16;  // calls within the answers to prompts within calls
 

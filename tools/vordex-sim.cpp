@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,9 @@ journal that cannot be read, 3 a replay out of step with its journal.
 )";
 
 // A run that cannot go on for a reason other than its command line (status 1).
-struct RunError {
-  std::string message;
+class RunError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 struct KeyEvent {
@@ -418,7 +420,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     return kParser.Report(error);
   } catch (const RunError& error) {
-    std::cerr << "vordex-sim: " << error.message << "\n";
+    std::cerr << "vordex-sim: " << error.what() << "\n";
     return 1;
   }
 }

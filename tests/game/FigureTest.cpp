@@ -181,7 +181,7 @@ TEST_F(Figures, SpawnTakesItsDrawsInOrder) {
     EXPECT_EQ(Rows(FigureTable()[c.turnedEntry]), c.turnedShape);
 
     Random::Seed(c.seed);
-    for (int i = 0; i < c.draws; ++i) (void)Random::Next();
+    for (int i = 0; i < c.draws; ++i) static_cast<void>(Random::Next());
     const uint32_t afterDraws = Random::State();
     Random::Seed(c.seed);
     SpawnFigure(figure);
@@ -242,7 +242,7 @@ TEST(FirstFigure, ColourFromThreeDrawsBeforeSeeding) {
   // 26500, 19169, 15724: green only.
   EXPECT_EQ(FirstFigureColor(), 0x00FF00u);
   // Skipping 11478: 29358, 26962, 24464 are all even: pure red instead of nothing.
-  (void)Random::Next();
+  static_cast<void>(Random::Next());
   EXPECT_EQ(FirstFigureColor(), 0x0000FFu);
   const CFigure first = MakeFirstFigure();
   EXPECT_EQ(Rows(first), (Matrix{"001", "111", "000"}));
@@ -254,7 +254,7 @@ TEST(RandomSequence, IsTheRuntimeLinearCongruentialGenerator) {
   Random::Seed(Random::kInitialState);
   for (const int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358}) EXPECT_EQ(Random::Next(), expected);
   Random::Seed(0xFFFFFFFFu);
-  (void)Random::Next();
+  static_cast<void>(Random::Next());
   EXPECT_EQ(Random::State(), 0xFFFFFFFFu * 214013u + 2531011u);
 }
 

@@ -137,7 +137,7 @@ TEST_F(SettingsDlgTest, HandEditedValuesNeverBreakTheLoad) {
               {"Sounds", "1,2"}});
   GameSettings settings;
   CSettingsDlg dialog(settings);
-  EXPECT_EQ(dialog.LoadSettings(), 0);
+  EXPECT_TRUE(dialog.LoadSettings());
   EXPECT_EQ(FieldsOf(dialog), (Values{0, -5, 1, 3, 0}));
   RunWith(dialog, [](QWidget& modal) {
     EXPECT_EQ(BoxesOf(modal), (std::array<int, 4>{0, 1, 1, 0})) << "a field other than 0 shows checked";
@@ -199,7 +199,7 @@ TEST_F(SettingsDlgTest, LevelNineWithEscapeKeepsTheOldLevel) {
   WriteStore(kFirstStart);
   GameSettings settings;
   CSettingsDlg dialog(settings);
-  dialog.LoadSettings();
+  static_cast<void>(dialog.LoadSettings());
   RunWith(dialog, [](QWidget& modal) {
     ChooseLevel(modal, 9);
     EXPECT_EQ(List(modal)->currentText(), QStringLiteral("Уровень 9"));

@@ -28,7 +28,7 @@ std::string ReadAll(const std::string& journal) {
   std::istringstream in(journal);
   JournalReader reader(in);
   try {
-    (void)reader.ReadHeader();
+    static_cast<void>(reader.ReadHeader());
     while (reader.Next()) {
     }
     return "";
