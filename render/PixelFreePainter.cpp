@@ -40,4 +40,5 @@ void PixelFreePainter::DrawField() {
   }
 }
 
-void PixelFreePainter::NextBackground() { pictures_.Next(picture_); }
+// Whether a picture came changes nothing this painter draws: it only takes the draws.
+void PixelFreePainter::NextBackground() { static_cast<void>(pictures_.Next(picture_)); }
