@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
@@ -132,11 +133,13 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
     const WindowSurface::PresentHold hold = surface_.HoldPresents();
     PaintFrame();
   }
+  // One draw of the region's bounds: the painter is clipped to the region,
+  // and a draw per rectangle costs more than the pixels between them.
+  const QRect bounds = event->region().boundingRect();
   QPainter painter(this);
-  const QImage image = surface_.Image();
-  for (const QRect& rect : event->region()) {
-    painter.drawImage(rect.topLeft(), image, rect);
-    if (composes) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
+  painter.drawImage(bounds.topLeft(), surface_.Image(), bounds);
+  if (composes) {
+    for (const QRect& rect : event->region()) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
   }
   if (tickLog_ && isVisible()) tickLog_->OnFramePainted();
 }
@@ -148,8 +151,12 @@ void CVordexMFCView::PaintFrame() {
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
+  // The damage's rectangles are banded as a region's are: top down, left to
+  // right, apart, one height per band.
+  std::vector<QRect> rects;
+  for (const PixelRect& rect : damage.Rects()) rects.emplace_back(rect.x, rect.y, rect.width, rect.height);
   QRegion region;
-  for (const PixelRect& rect : damage.Rects()) region += QRect(rect.x, rect.y, rect.width, rect.height);
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
   repaint(region);
 }
 

@@ -87,16 +87,14 @@ void GlassPainter::PaintTiles() {
 void GlassPainter::DrawField() {
   CoverGlassArea();
   FitArea();
-  RowSpans area = pending_;
-  if (AddChangedCells(area)) {
+  if (AddChangedCells(pending_)) {
     keepHoldsField_ = false;
   }
   // The decorative figure takes its twelve draws whether or not its squares are composed.
   for (size_t i = 0; i < DecorSquares().size(); ++i) {
     TakeTileDraws();
   }
-  ComposeField(area.Rects());
-  pending_ = std::move(area);
+  ComposeField(pending_.Rects());
   held_ = true;
   blitted_.Clear();
   finished_ = false;
@@ -251,7 +249,7 @@ void GlassPainter::FinishFrame() {
   heldStatus_ = status;
   GridAndSend();
   if (held_) {
-    pending_ = blitted_;
+    std::swap(pending_, blitted_);
   }
   blitted_.Clear();
   finished_ = true;
@@ -260,8 +258,9 @@ void GlassPainter::FinishFrame() {
   }
 }
 
+// Adds to the pending pixels: FinishFrame replaces them afterwards, or they are all pending.
 void GlassPainter::GridAndSend() {
-  RowSpans area = pending_;
+  RowSpans& area = pending_;
   if (destination_ != nullptr && destination_ != sentTo_) {
     area.AddAll();
   }

@@ -41,7 +41,8 @@ class RectBuilder {
 
 void RowSpans::Reset(int width, int height) {
   width_ = std::max(width, 0);
-  rows_.assign(static_cast<size_t>(std::max(height, 0)), Span{});
+  rows_.assign(static_cast<size_t>(std::max(height, 0)), Row{});
+  top_ = bottom_ = 0;
 }
 
 bool RowSpans::Clip(PixelRect& rect) const {
@@ -57,35 +58,39 @@ bool RowSpans::Clip(PixelRect& rect) const {
 
 void RowSpans::Add(PixelRect rect) {
   if (!Clip(rect)) return;
+  if (top_ == bottom_) {
+    top_ = rect.y;
+    bottom_ = rect.y + rect.height;
+  } else {
+    top_ = std::min(top_, rect.y);
+    bottom_ = std::max(bottom_, rect.y + rect.height);
+  }
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    Span& span = rows_[static_cast<size_t>(y)];
-    if (span.Empty()) {
-      span = {rect.x, rect.x + rect.width};
-    } else {
-      span = {std::min(span.left, rect.x), std::max(span.right, rect.x + rect.width)};
-    }
+    rows_[static_cast<size_t>(y)].Add({rect.x, rect.x + rect.width}, kJoinGap);
   }
 }
 
 void RowSpans::Add(const RowSpans& other) {
-  const int rows = std::min(Height(), other.Height());
-  for (int y = 0; y < rows; ++y) {
-    const Span& span = other.rows_[static_cast<size_t>(y)];
-    if (!span.Empty()) Add(PixelRect{span.left, y, span.right - span.left, 1});
+  const int bottom = std::min(Height(), other.bottom_);
+  for (int y = other.top_; y < bottom; ++y) {
+    for (const Row::Run& run : other.rows_[static_cast<size_t>(y)].Runs()) {
+      Add(PixelRect{run.left, y, run.right - run.left, 1});
+    }
   }
 }
 
-void RowSpans::Clear() { std::fill(rows_.begin(), rows_.end(), Span{}); }
-
-bool RowSpans::Empty() const {
-  return std::all_of(rows_.begin(), rows_.end(), [](const Span& span) { return span.Empty(); });
+void RowSpans::Clear() {
+  for (int y = top_; y < bottom_; ++y) rows_[static_cast<size_t>(y)].Clear();
+  top_ = bottom_ = 0;
 }
+
+bool RowSpans::Empty() const { return top_ == bottom_; }
 
 bool RowSpans::Meets(PixelRect rect) const {
   if (!Clip(rect)) return false;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    if (span.left < rect.x + rect.width && span.right > rect.x && !span.Empty()) return true;
+  const int bottom = std::min(rect.y + rect.height, bottom_);
+  for (int y = std::max(rect.y, top_); y < bottom; ++y) {
+    if (rows_[static_cast<size_t>(y)].Meets(rect.x, rect.x + rect.width)) return true;
   }
   return false;
 }
@@ -93,8 +98,7 @@ bool RowSpans::Meets(PixelRect rect) const {
 bool RowSpans::Holds(PixelRect rect) const {
   if (!Clip(rect)) return true;
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    if (span.left > rect.x || span.right < rect.x + rect.width) return false;
+    if (!rows_[static_cast<size_t>(y)].Holds(rect.x, rect.x + rect.width)) return false;
   }
   return true;
 }
@@ -102,25 +106,28 @@ bool RowSpans::Holds(PixelRect rect) const {
 std::vector<PixelRect> RowSpans::Missing(PixelRect rect) const {
   RectBuilder missing;
   if (!Clip(rect)) return missing.Take();
-  const int left = rect.x;
-  const int right = rect.x + rect.width;
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    if (span.Empty()) {
-      missing.Add(y, left, right);
-      continue;
+    const Row& row = rows_[static_cast<size_t>(y)];
+    Row added = row;
+    added.Add({rect.x, rect.x + rect.width}, kJoinGap);
+    // Each run of the row after the add, less the runs it had before.
+    for (const Row::Run& run : added.Runs()) {
+      int from = run.left;
+      for (const Row::Run& held : row.Runs()) {
+        if (held.right <= run.left || held.left >= run.right) continue;
+        missing.Add(y, from, held.left);
+        from = held.right;
+      }
+      missing.Add(y, from, run.right);
     }
-    missing.Add(y, left, span.left);    // hull to the left of the span
-    missing.Add(y, span.right, right);  // and to its right
   }
   return missing.Take();
 }
 
 std::vector<PixelRect> RowSpans::Rects() const {
   RectBuilder rects;
-  for (int y = 0; y < Height(); ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    rects.Add(y, span.left, span.right);
+  for (int y = top_; y < bottom_; ++y) {
+    for (const Row::Run& run : rows_[static_cast<size_t>(y)].Runs()) rects.Add(y, run.left, run.right);
   }
   return rects.Take();
 }

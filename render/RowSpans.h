@@ -2,14 +2,19 @@
 
 #include <vector>
 
+#include "platform/ColumnRuns.h"
 #include "platform/Surface.h"
 
-// Pixels of the glass area, as one span of columns in each pixel row. Adding
-// a rectangle gives each of its rows the hull of the span it had and the
-// rectangle's columns, so a row's span may hold pixels between the two that
-// were never added: the painter treats those like the others.
+// Pixels of the glass area, as up to kSpansPerRow spans of columns in each
+// pixel row (ColumnRuns). A span added no further than kJoinGap from another
+// joins it with the columns between, and past the limit the two closest join,
+// so a row may hold pixels between spans that were never added: the painter
+// treats those like the others.
 class RowSpans {
  public:
+  static constexpr int kSpansPerRow = 8;
+  static constexpr int kJoinGap = 16;  // pixels
+
   // width x height pixels, none in the set.
   void Reset(int width, int height);
   [[nodiscard]] int Width() const { return width_; }
@@ -32,15 +37,14 @@ class RowSpans {
   [[nodiscard]] std::vector<PixelRect> Rects() const;
 
  private:
-  struct Span {
-    int left = 0;
-    int right = 0;  // one past the last column; empty when not above left
-    [[nodiscard]] bool Empty() const { return right <= left; }
-  };
+  using Row = ColumnRuns<kSpansPerRow>;
 
   // rect within the glass area; false when nothing is left.
   [[nodiscard]] bool Clip(PixelRect& rect) const;
 
   int width_ = 0;
-  std::vector<Span> rows_;
+  std::vector<Row> rows_;
+  // The rows outside [top_, bottom_) hold nothing.
+  int top_ = 0;
+  int bottom_ = 0;
 };
