@@ -133,13 +133,11 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
     const WindowSurface::PresentHold hold = surface_.HoldPresents();
     PaintFrame();
   }
-  // One draw of the region's bounds: the painter is clipped to the region,
-  // and a draw per rectangle costs more than the pixels between them.
-  const QRect bounds = event->region().boundingRect();
   QPainter painter(this);
-  painter.drawImage(bounds.topLeft(), surface_.Image(), bounds);
-  if (composes) {
-    for (const QRect& rect : event->region()) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
+  const QImage image = surface_.Image();
+  for (const QRect& rect : event->region()) {
+    painter.drawImage(rect.topLeft(), image, rect);
+    if (composes) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
   }
   if (tickLog_ && isVisible()) tickLog_->OnFramePainted();
 }

@@ -1,6 +1,7 @@
 #include "render/RowSpans.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -37,11 +38,26 @@ class RectBuilder {
   int row_ = -2;
 };
 
+// Gaps of up to five blocks between blocks of the set are filled: a run of
+// pixels costs the painter about as much as composing a few blocks more. Each
+// pass fills the zeros with a one no more than three blocks away on either
+// side; what a first pass leaves of a gap of up to five, the second fills.
+[[nodiscard]] uint64_t FillPass(uint64_t blocks) {
+  uint64_t up = blocks | blocks << 1;
+  up |= up << 2;
+  uint64_t down = blocks | blocks >> 1;
+  down |= down >> 2;
+  return blocks | (up & down);
+}
+
+[[nodiscard]] uint64_t JoinNarrowGaps(uint64_t blocks) { return FillPass(FillPass(blocks)); }
+
 }  // namespace
 
 void RowSpans::Reset(int width, int height) {
   width_ = std::max(width, 0);
-  rows_.assign(static_cast<size_t>(std::max(height, 0)), Row{});
+  block_ = std::max(1, (width_ + kBlocksPerRow - 1) / kBlocksPerRow);
+  rows_.assign(static_cast<size_t>(std::max(height, 0)), 0);
   top_ = bottom_ = 0;
 }
 
@@ -56,6 +72,24 @@ bool RowSpans::Clip(PixelRect& rect) const {
   return true;
 }
 
+uint64_t RowSpans::Blocks(const PixelRect& rect) const {
+  const int first = rect.x / block_;
+  const int last = (rect.x + rect.width - 1) / block_;
+  const uint64_t upTo = last >= kBlocksPerRow - 1 ? ~uint64_t{0} : (uint64_t{1} << (last + 1)) - 1;
+  return upTo & ~((uint64_t{1} << first) - 1);
+}
+
+template <typename Visit>
+void RowSpans::ForEachRun(uint64_t blocks, Visit visit) const {
+  while (blocks != 0) {
+    const int first = std::countr_zero(blocks);
+    const uint64_t from = blocks >> first;
+    const int length = from == ~uint64_t{0} >> first ? kBlocksPerRow - first : std::countr_one(from);
+    visit(first * block_, std::min((first + length) * block_, width_));
+    blocks &= length + first >= kBlocksPerRow ? 0 : ~uint64_t{0} << (first + length);
+  }
+}
+
 void RowSpans::Add(PixelRect rect) {
   if (!Clip(rect)) return;
   if (top_ == bottom_) {
@@ -65,40 +99,49 @@ void RowSpans::Add(PixelRect rect) {
     top_ = std::min(top_, rect.y);
     bottom_ = std::max(bottom_, rect.y + rect.height);
   }
+  const uint64_t blocks = Blocks(rect);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    rows_[static_cast<size_t>(y)].Add({rect.x, rect.x + rect.width}, kJoinGap);
+    uint64_t& row = rows_[static_cast<size_t>(y)];
+    row = JoinNarrowGaps(row | blocks);
   }
 }
 
 void RowSpans::Add(const RowSpans& other) {
+  if (other.block_ != block_) {
+    for (const PixelRect& rect : other.Rects()) Add(rect);
+    return;
+  }
   const int bottom = std::min(Height(), other.bottom_);
   for (int y = other.top_; y < bottom; ++y) {
-    for (const Row::Run& run : other.rows_[static_cast<size_t>(y)].Runs()) {
-      Add(PixelRect{run.left, y, run.right - run.left, 1});
-    }
+    const uint64_t blocks = other.rows_[static_cast<size_t>(y)];
+    if (blocks == 0) continue;
+    uint64_t& row = rows_[static_cast<size_t>(y)];
+    row = JoinNarrowGaps(row | blocks);
+    top_ = top_ == bottom_ ? y : std::min(top_, y);
+    bottom_ = std::max(bottom_, y + 1);
   }
 }
 
 void RowSpans::Clear() {
-  for (int y = top_; y < bottom_; ++y) rows_[static_cast<size_t>(y)].Clear();
+  std::fill(rows_.begin() + top_, rows_.begin() + bottom_, 0);
   top_ = bottom_ = 0;
 }
 
-bool RowSpans::Empty() const { return top_ == bottom_; }
-
 bool RowSpans::Meets(PixelRect rect) const {
   if (!Clip(rect)) return false;
+  const uint64_t blocks = Blocks(rect);
   const int bottom = std::min(rect.y + rect.height, bottom_);
   for (int y = std::max(rect.y, top_); y < bottom; ++y) {
-    if (rows_[static_cast<size_t>(y)].Meets(rect.x, rect.x + rect.width)) return true;
+    if ((rows_[static_cast<size_t>(y)] & blocks) != 0) return true;
   }
   return false;
 }
 
 bool RowSpans::Holds(PixelRect rect) const {
   if (!Clip(rect)) return true;
+  const uint64_t blocks = Blocks(rect);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    if (!rows_[static_cast<size_t>(y)].Holds(rect.x, rect.x + rect.width)) return false;
+    if ((rows_[static_cast<size_t>(y)] & blocks) != blocks) return false;
   }
   return true;
 }
@@ -106,20 +149,10 @@ bool RowSpans::Holds(PixelRect rect) const {
 std::vector<PixelRect> RowSpans::Missing(PixelRect rect) const {
   RectBuilder missing;
   if (!Clip(rect)) return missing.Take();
+  const uint64_t blocks = Blocks(rect);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const Row& row = rows_[static_cast<size_t>(y)];
-    Row added = row;
-    added.Add({rect.x, rect.x + rect.width}, kJoinGap);
-    // Each run of the row after the add, less the runs it had before.
-    for (const Row::Run& run : added.Runs()) {
-      int from = run.left;
-      for (const Row::Run& held : row.Runs()) {
-        if (held.right <= run.left || held.left >= run.right) continue;
-        missing.Add(y, from, held.left);
-        from = held.right;
-      }
-      missing.Add(y, from, run.right);
-    }
+    const uint64_t row = rows_[static_cast<size_t>(y)];
+    ForEachRun(JoinNarrowGaps(row | blocks) & ~row, [&](int left, int right) { missing.Add(y, left, right); });
   }
   return missing.Take();
 }
@@ -127,7 +160,7 @@ std::vector<PixelRect> RowSpans::Missing(PixelRect rect) const {
 std::vector<PixelRect> RowSpans::Rects() const {
   RectBuilder rects;
   for (int y = top_; y < bottom_; ++y) {
-    for (const Row::Run& run : rows_[static_cast<size_t>(y)].Runs()) rects.Add(y, run.left, run.right);
+    ForEachRun(rows_[static_cast<size_t>(y)], [&](int left, int right) { rects.Add(y, left, right); });
   }
   return rects.Take();
 }
