@@ -18,7 +18,9 @@ volatile sig_atomic_t writeEnd = -1;
 extern "C" void OnTerminationSignal(int signal) {
   const int saved = errno;
   const char byte = static_cast<char>(signal);
-  static_cast<void>(::write(writeEnd, &byte, 1));
+  // A full pipe already holds a signal for the loop: this one may go.
+  const ssize_t written = ::write(writeEnd, &byte, 1);
+  static_cast<void>(written);
   std::signal(signal, SIG_DFL);
   errno = saved;
 }
