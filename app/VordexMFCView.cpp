@@ -1,5 +1,6 @@
 #include "app/VordexMFCView.h"
 
+#include <QBackingStore>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,6 +9,7 @@
 #include <QTimerEvent>
 #include <QWindow>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -140,6 +142,7 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
     if (composes) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
   }
   if (tickLog_ && isVisible()) tickLog_->OnFramePainted();
+  if (shownListener_) shownListener_(event->region());
 }
 
 void CVordexMFCView::PaintFrame() {
@@ -155,7 +158,48 @@ void CVordexMFCView::ShowDamage(const Damage& damage) {
   for (const PixelRect& rect : damage.Rects()) rects.emplace_back(rect.x, rect.y, rect.width, rect.height);
   QRegion region;
   region.setRects(rects.data(), static_cast<int>(rects.size()));
-  repaint(region);
+  if (!PresentToBackingStore(region & rect())) repaint(region);
+}
+
+// A present of the rules' frame goes into the window's backing store and out
+// to the window system as just its region, without a paint event: the pixels
+// are all composed already. The store keeps every frame, so an expose that Qt
+// serves from the store shows the current one. False when the window cannot
+// take it now (not shown, no store yet, a scaled screen); a repaint does then.
+bool CVordexMFCView::PresentToBackingStore(const QRegion& region) {
+  QBackingStore* store = backingStore();
+  QWindow* handle = window()->windowHandle();
+  if (!PaintsNow() || store == nullptr || handle == nullptr || devicePixelRatio() != 1) return false;
+  const QPoint offset = mapTo(window(), QPoint());
+  const QRegion target = region.translated(offset) & QRect(QPoint(), store->size());
+  if (target.isEmpty()) return true;
+  store->beginPaint(target);
+  CopyToStore(*store->paintDevice(), target, offset);
+  store->endPaint();
+  store->flush(target, handle);
+  if (shownListener_) shownListener_(target.translated(-offset));
+  return true;
+}
+
+void CVordexMFCView::CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const {
+  const QImage pixels = surface_.Image();
+  auto* image = dynamic_cast<QImage*>(&device);
+  const bool rows = image != nullptr && image->depth() == 32 &&
+                    (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                     image->format() == QImage::Format_ARGB32_Premultiplied);
+  if (!rows) {
+    QPainter painter(&device);
+    for (const QRect& rect : target) painter.drawImage(rect.topLeft(), pixels, rect.translated(-offset));
+    return;
+  }
+  // Every pixel is opaque (0xFFRRGGBB), which all three formats read alike.
+  for (const QRect& rect : target) {
+    const size_t bytes = static_cast<size_t>(rect.width()) * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      const uchar* from = pixels.constScanLine(y - offset.y()) + static_cast<size_t>(rect.left() - offset.x()) * 4;
+      std::memcpy(image->scanLine(y) + static_cast<size_t>(rect.left()) * 4, from, bytes);
+    }
+  }
 }
 
 // The rules' repaint is one paint: composed here and presented as the damage
