@@ -9,9 +9,9 @@
 // horizontal bands of kBandRows rows. Each band keeps the rows it was damaged
 // in, from its first to its last, and up to kSpansPerBand runs of columns
 // within them (ColumnRuns: runs no further apart than kMergeGap join, and past
-// the limit the two closest join). So the rectangles never cross a band's edge the way scattered
-// rectangles would, and the window system gets a region of a modest number of
-// rectangles: each one costs it about as much as a thousand pixels.
+// the limit the two closest join). So no rectangle crosses a band's edge, and
+// the window system gets a region of a modest number of rectangles: each one
+// costs it about as much as a thousand pixels.
 class Damage {
  public:
   static constexpr int kBandRows = 16;

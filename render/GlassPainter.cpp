@@ -258,19 +258,19 @@ void GlassPainter::FinishFrame() {
   }
 }
 
-// Adds to the pending pixels: FinishFrame replaces them afterwards, or they are all pending.
+// Adds to the pending pixels what the window lacks besides them: FinishFrame
+// replaces them afterwards, or they are all pending anyway.
 void GlassPainter::GridAndSend() {
-  RowSpans& area = pending_;
   if (destination_ != nullptr && destination_ != sentTo_) {
-    area.AddAll();
+    pending_.AddAll();
   }
   if (destination_ != nullptr) {
     const Damage overdrawn = destination_->TakeOverdrawn();
     for (const PixelRect& drawn : overdrawn.Rects()) {
-      area.Add(drawn);
+      pending_.Add(drawn);
     }
   }
-  for (const PixelRect& rect : area.Rects()) {
+  for (const PixelRect& rect : pending_.Rects()) {
     // Below the status line the grid may go over finished pixels again: it
     // draws the same lines there. It is drawn just before the copy, while the
     // rectangle is still in cache.
