@@ -57,6 +57,8 @@ class RectBuilder {
 void RowSpans::Reset(int width, int height) {
   width_ = std::max(width, 0);
   block_ = std::max(1, (width_ + kBlocksPerRow - 1) / kBlocksPerRow);
+  blockOf_.resize(static_cast<size_t>(width_));
+  for (int x = 0; x < width_; ++x) blockOf_[static_cast<size_t>(x)] = static_cast<uint8_t>(x / block_);
   rows_.assign(static_cast<size_t>(std::max(height, 0)), 0);
   top_ = bottom_ = 0;
 }
@@ -73,8 +75,8 @@ bool RowSpans::Clip(PixelRect& rect) const {
 }
 
 uint64_t RowSpans::Blocks(const PixelRect& rect) const {
-  const int first = rect.x / block_;
-  const int last = (rect.x + rect.width - 1) / block_;
+  const int first = blockOf_[static_cast<size_t>(rect.x)];
+  const int last = blockOf_[static_cast<size_t>(rect.x + rect.width - 1)];
   const uint64_t upTo = last >= kBlocksPerRow - 1 ? ~uint64_t{0} : (uint64_t{1} << (last + 1)) - 1;
   return upTo & ~((uint64_t{1} << first) - 1);
 }
@@ -100,9 +102,17 @@ void RowSpans::Add(PixelRect rect) {
     bottom_ = std::max(bottom_, rect.y + rect.height);
   }
   const uint64_t blocks = Blocks(rect);
+  // Rows of a rectangle mostly hold the same blocks: each is joined once.
+  uint64_t before = 0;
+  uint64_t after = JoinNarrowGaps(blocks);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     uint64_t& row = rows_[static_cast<size_t>(y)];
-    row = JoinNarrowGaps(row | blocks);
+    if ((row & blocks) == blocks) continue;
+    if (row != before) {
+      before = row;
+      after = JoinNarrowGaps(row | blocks);
+    }
+    row = after;
   }
 }
 

@@ -46,7 +46,8 @@ class RowSpans {
   void ForEachRun(uint64_t blocks, Visit visit) const;
 
   int width_ = 0;
-  int block_ = 1;  // columns
+  int block_ = 1;                 // columns
+  std::vector<uint8_t> blockOf_;  // each column's block
   std::vector<uint64_t> rows_;
   // The rows outside [top_, bottom_) hold nothing.
   int top_ = 0;
