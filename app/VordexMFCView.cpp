@@ -141,8 +141,12 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
     painter.drawImage(rect.topLeft(), image, rect);
     if (composes) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
   }
-  if (tickLog_ && isVisible()) tickLog_->OnFramePainted();
-  if (shownListener_) shownListener_(event->region());
+  if (isVisible()) FrameShown(event->region());
+}
+
+void CVordexMFCView::FrameShown(const QRegion& region) {
+  if (tickLog_) tickLog_->OnFramePainted();
+  if (shownListener_) shownListener_(region);
 }
 
 void CVordexMFCView::PaintFrame() {
@@ -177,7 +181,7 @@ bool CVordexMFCView::PresentToBackingStore(const QRegion& region) {
   CopyToStore(*store->paintDevice(), target, offset);
   store->endPaint();
   store->flush(target, handle);
-  if (shownListener_) shownListener_(target.translated(-offset));
+  FrameShown(target.translated(-offset));
   return true;
 }
 

@@ -82,6 +82,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   [[nodiscard]] bool PaintsNow() const;
   void ShowDamage(const Damage& damage);
   [[nodiscard]] bool PresentToBackingStore(const QRegion& region);
+  // A frame reached the visible window, in region.
+  void FrameShown(const QRegion& region);
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
   void CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const;
   void FitSurfaceToGlass();
