@@ -3,9 +3,10 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 DATA_DIR   ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/vordex
 SECONDS    ?= 20
+INPUTS     ?= 10000000
 MINUTES    ?= 1
 
-.PHONY: run test test-asan fuzz soak build release package package-check deps clean
+.PHONY: run test test-asan fuzz fuzz-deep soak build release package package-check deps clean
 
 deps:
 	@./scripts/install-deps
@@ -33,9 +34,15 @@ test-asan: deps
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-# Every fuzz target for SECONDS each (libFuzzer with clang; corpus replay otherwise).
+# Every fuzz target for SECONDS each, all at once (libFuzzer with clang; corpus
+# replay otherwise).
 fuzz: deps
 	./scripts/fuzz $(SECONDS)
+
+# The five file and datagram readers' targets, all at once, until each has done INPUTS inputs; ends
+# with "fuzz TARGET: N inputs, R per second, C edges" per target.
+fuzz-deep: deps
+	./scripts/fuzz --inputs $(INPUTS)
 
 # The real window at the fastest level with random keys for MINUTES minutes.
 soak: release

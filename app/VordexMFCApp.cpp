@@ -1,5 +1,6 @@
 #include "app/VordexMFCApp.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -11,6 +12,10 @@
 #include "app/MainFrame.h"
 #include "app/VordexMFCDoc.h"
 #include "app/VordexMFCView.h"
+#include "game/Snapshot.h"
+#include "platform/AtomicFile.h"
+#include "platform/SettingsStore.h"
+#include "records/Records.h"
 #include "records/RecordsDlg.h"
 #include "replay/GameLayer.h"
 
@@ -44,6 +49,11 @@ QIcon CVordexMFCApp::Icon() {
 }
 
 bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
+  // A game killed in the middle of a save leaves the temporary file beside the file.
+  for (const std::string& file : {std::string(kRecordsFile), std::string(kSnapshotFile),
+                                  QFile::encodeName(SettingsStore::FilePath()).toStdString()}) {
+    RemoveLeftoverTemporary(file);
+  }
   LoadStdProfileSettings();
   document_ = std::make_unique<CVordexMFCDoc>();
   frame_ = std::make_unique<CMainFrame>();

@@ -1,6 +1,7 @@
 // One datagram of any length on the key channel. Only a datagram of exactly 12
 // bytes is a key record; any other is consumed whole and never holds up the
-// record sent behind it. Then a game polls the same datagram once per tick.
+// record sent behind it. Built as fuzz-datagram-play (VORDEX_FUZZ_PLAY), a
+// game then polls the same datagram once per tick.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@ constexpr RemoteKeyMessage kBehind{0x101, 0x25, 0x12345678};
 KeyChannel& Channel() {
   static KeyChannel* channel = [] {
     // A base name of this process only, so a running game or a test never meets it.
+    // The socket sits in the user's channel directory, in memory (/run/user or /tmp).
     const std::string base = "vordex-fuzz-" + std::to_string(getpid()) + "-";
     setenv(KeyChannel::kBaseNameVariable, base.c_str(), 1);
     auto* opened = new KeyChannel;  // lives as long as the process, like the game's
@@ -62,6 +64,8 @@ void CheckPoll(std::span<const uint8_t> input) {
   FuzzCheck(!channel.Poll().has_value(), "the channel delivered more than was sent");
 }
 
+#ifdef VORDEX_FUZZ_PLAY
+
 void PlayWithDatagram(std::span<const uint8_t> input) {
   KeyChannel& channel = Channel();
   HeadlessHost::Options options;
@@ -77,12 +81,16 @@ void PlayWithDatagram(std::span<const uint8_t> input) {
   }
 }
 
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorkDir::Enter();
   const std::span<const uint8_t> input(data, size);
   CheckPoll(input);
+#ifdef VORDEX_FUZZ_PLAY
   PlayWithDatagram(input);
+#endif
   return 0;
 }

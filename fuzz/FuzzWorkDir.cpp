@@ -1,5 +1,6 @@
 #include "fuzz/FuzzWorkDir.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,10 +12,17 @@
 
 namespace {
 
-std::string MakeFolder() {
+// In memory where the machine has a RAM-backed /dev/shm, so writing an input
+// as a file costs no disk; otherwise the temporary directory.
+std::filesystem::path BaseFolder() {
+  if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
   std::error_code error;
   const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  std::string pattern = (error ? std::filesystem::path("/tmp") : base) / "vordex-fuzz-XXXXXX";
+  return error ? std::filesystem::path("/tmp") : base;
+}
+
+std::string MakeFolder() {
+  std::string pattern = BaseFolder() / "vordex-fuzz-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
     std::perror("vordex fuzz: temporary folder");
     std::abort();
@@ -40,9 +48,14 @@ const std::string& FuzzWorkDir::Enter() {
 }
 
 void WriteInputFile(const char* name, std::span<const uint8_t> bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  FuzzCheck(static_cast<bool>(out), "the input file could not be written");
+  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool written = fd >= 0;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    written = put > 0;
+    done += written ? static_cast<std::size_t>(put) : 0;
+  }
+  FuzzCheck(written && close(fd) == 0, "the input file could not be written");
 }
 
 std::string ReadWholeFile(const char* name) {

@@ -5,8 +5,9 @@
 #include <span>
 #include <string>
 
-// The current directory of a fuzz process: a fresh temporary folder, entered on
-// first use and removed with its files when the process ends, so the readers
+// The current directory of a fuzz process: a fresh temporary folder (in
+// /dev/shm where there is one), entered on first use and removed with its
+// files when the process ends, so the readers
 // that work on bare file names never touch the folder the fuzzer was started in.
 class FuzzWorkDir {
  public:

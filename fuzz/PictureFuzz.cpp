@@ -1,11 +1,11 @@
-// A JPEG file as it comes, through our loader and its limits. A picture that
-// loads becomes the store at its own size within the limits; anything else
-// leaves the surface exactly as it was.
+// A JPEG file as it comes, through our loader and its limits, from memory. A
+// picture that loads becomes the store at its own size within the limits;
+// anything else leaves the surface exactly as it was.
+#include <QByteArray>
 #include <QCoreApplication>
 
 #include <cstdint>
 #include <cstring>
-#include <span>
 
 #include "fuzz/FuzzWorkDir.h"
 #include "platform/PictureLoader.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kPictureFile = "picture.jpg";
 constexpr int kBeforeWidth = 5;
 constexpr int kBeforeHeight = 3;
 constexpr uint32_t kBeforeColor = 0x00123456;
@@ -37,11 +36,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzWorkDir::Enter();
-  WriteInputFile(kPictureFile, std::span(data, size));
   Surface surface(kBeforeWidth, kBeforeHeight);
   surface.Fill({0, 0, kBeforeWidth, kBeforeHeight}, kBeforeColor);
-  if (LoadPicture(surface, kPictureFile)) {
+  // Not copied: the bytes stay libFuzzer's for the call.
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  if (LoadPictureBytes(surface, bytes)) {
     FuzzCheck(surface.Bits() != nullptr && surface.Width() > 0 && surface.Height() > 0,
               "a loaded picture left no store");
     FuzzCheck(surface.Width() <= kMaxPictureSide && surface.Height() <= kMaxPictureSide &&

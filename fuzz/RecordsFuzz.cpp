@@ -1,6 +1,12 @@
 // "records.dat" as it comes: the first 308 bytes are the table, trusted as they
-// are; whatever follows them is offered as a player's name. Loading, adding a
-// result and saving must stay inside the table and always leave 308 bytes.
+// are; whatever follows them is offered as a player's name. The table read
+// from them and the result sorted in must stay inside the table, every name
+// ending at its 16th byte.
+//
+// Built as fuzz-records, the bytes go straight from memory to the table of one
+// long-lived CRecords. Built as fuzz-records-save (VORDEX_FUZZ_PLAY), they are
+// the file itself: loaded, a result added, and saved durably twice, each save
+// leaving the whole 308 bytes.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,25 +34,60 @@ void CheckNames(const CRecords& records) {
   }
 }
 
-}  // namespace
+// The player's name: what follows the table.
+std::string_view NameAfterTable(std::span<const uint8_t> input) {
+  const std::span<const uint8_t> tail = input.size() > kFileSize ? input.subspan(kFileSize) : std::span<const uint8_t>{};
+  return {reinterpret_cast<const char*>(tail.data()), tail.size()};
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#ifndef VORDEX_FUZZ_PLAY
+
+CRecords& Records() {
+  // Made once in the fuzz folder (its default table saved there) and never
+  // destroyed, so no save runs at exit.
+  static CRecords* const records = [] {
+    FuzzWorkDir::Enter();
+    return new CRecords;
+  }();
+  return *records;
+}
+
+void Fuzz(std::span<const uint8_t> input) {
+  CRecords& records = Records();
+  records.ReadTable(std::as_bytes(input));
+  CheckNames(records);
+  const uint32_t lowest = records.LowestScore();
+  if (lowest < UINT32_MAX) {
+    FuzzCheck(records.InsertRecord(lowest + 1, -1, INT32_MAX, NameAfterTable(input)), "a better result was not taken");
+    FuzzCheck(IsSortedDescending(records), "a taken result leaves the table unsorted");
+  }
+  CheckNames(records);
+}
+
+#else
+
+void Fuzz(std::span<const uint8_t> input) {
   FuzzWorkDir::Enter();
-  const std::span<const uint8_t> input(data, size);
   WriteInputFile(kRecordsFile, input);
   {
     CRecords records;
     CheckNames(records);
     const uint32_t lowest = records.LowestScore();
-    const std::span<const uint8_t> tail = size > kFileSize ? input.subspan(kFileSize) : std::span<const uint8_t>{};
-    const std::string_view name(reinterpret_cast<const char*>(tail.data()), tail.size());
     if (lowest < UINT32_MAX) {
-      records.AddRecord(lowest + 1, -1, INT32_MAX, name);
+      records.AddRecord(lowest + 1, -1, INT32_MAX, NameAfterTable(input));
       FuzzCheck(IsSortedDescending(records), "a taken result leaves the table unsorted");
       FuzzCheck(ReadWholeFile(kRecordsFile).size() == kFileSize, "a save does not leave 308 bytes");
     }
     CheckNames(records);
   }
   FuzzCheck(ReadWholeFile(kRecordsFile).size() == kFileSize, "the last save does not leave 308 bytes");
+}
+
+#endif
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Fuzz(std::span(data, size));
   return 0;
 }

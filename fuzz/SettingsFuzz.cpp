@@ -1,6 +1,11 @@
 // The settings store's file as it comes (a hand-edited INI file). Every value
-// that is a 32-bit number reaches its field, every other one leaves the field,
-// the dialog opens on it, and the game plays a while at the level it gives.
+// that is a 32-bit number reaches its field, every other one leaves the field.
+//
+// Built as fuzz-settings, the store reads the bytes from memory and one dialog
+// made once loads its fields from it. Built as
+// fuzz-settings-play (VORDEX_FUZZ_PLAY), every input gets a config folder and
+// a dialog of its own, the dialog opens on it and saves, and the game plays a
+// while at the level it gives.
 #include <QApplication>
 #include <QString>
 
@@ -38,18 +43,43 @@ void CheckField(const SettingsStore& store, const char* name, int field, int bef
             "a field does not hold its stored number, or lost its value to one that is not a number");
 }
 
-// A config folder of its own for every input, so no cached copy of an earlier file is read.
+#ifdef VORDEX_FUZZ_PLAY
+
+// The store's file under a config home, its folder made.
+std::string StoreFile(const std::filesystem::path& home) {
+  std::filesystem::create_directories(home / "VordexMFC");
+  return (home / "VordexMFC" / "VordexMFC.ini").string();
+}
+
+#endif
+
+void CheckFields(const CSettingsDlg& dialog, const SettingsStore& store) {
+  CheckField(store, "OneLevel", dialog.OneLevel, kBefore.oneLevel);
+  CheckField(store, "AllLevel", dialog.AllLevel, kBefore.allLevel);
+  CheckField(store, "LevelNumber", dialog.LevelNumber, kBefore.levelNumber);
+  CheckField(store, "Music", dialog.Music, kBefore.music);
+  CheckField(store, "Sounds", dialog.Sounds, kBefore.sounds);
+  FuzzCheck(TimerPeriodFor(dialog.LevelNumber) > 0, "a level gives no positive timer period");
+}
+
+#ifndef VORDEX_FUZZ_PLAY
+
+void Fuzz(std::span<const uint8_t> input) {
+  static CSettingsDlg dialog;
+  const SettingsStore store = SettingsStore::FromBytes(std::as_bytes(input));
+  Preset(dialog);
+  dialog.LoadSettingsFrom(store);
+  CheckFields(dialog, store);
+}
+
+#else
+
+// A config folder of its own for every input.
 std::filesystem::path NextConfigHome() {
   static unsigned inputs = 0;
   const std::filesystem::path home = std::filesystem::path(FuzzWorkDir::Enter()) / ("config-" + std::to_string(inputs++));
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
   return home;
-}
-
-void WriteStore(const std::filesystem::path& home, std::span<const uint8_t> bytes) {
-  std::filesystem::create_directories(home / "VordexMFC");
-  const std::string path = (home / "VordexMFC" / "VordexMFC.ini").string();
-  WriteInputFile(path.c_str(), bytes);
 }
 
 void PlayAt(const CSettingsDlg& dialog, bool drawing) {
@@ -59,10 +89,32 @@ void PlayAt(const CSettingsDlg& dialog, bool drawing) {
   options.allLevel = dialog.AllLevel;
   options.levelNumber = dialog.LevelNumber;
   options.period = TimerPeriodFor(dialog.LevelNumber);
-  FuzzCheck(options.period > 0, "a level gives no positive timer period");
   HeadlessHost host(options);
   host.RunUntilTimer1(3);
 }
+
+void Fuzz(std::span<const uint8_t> input) {
+  FuzzWorkDir::Enter();
+  const std::filesystem::path home = NextConfigHome();
+  const std::string file = StoreFile(home);
+  WriteInputFile(file.c_str(), input);
+  {
+    CSettingsDlg dialog;
+    Preset(dialog);
+    dialog.LoadSettings();
+    CheckFields(dialog, SettingsStore(file));
+    PlayAt(dialog, false);
+    dialog.show();  // opening initialises from the store, as a right click does
+    QApplication::processEvents();
+    dialog.SaveSettings();
+    dialog.hide();
+    PlayAt(dialog, true);
+  }
+  std::error_code error;
+  std::filesystem::remove_all(home, error);
+}
+
+#endif
 
 }  // namespace
 
@@ -73,27 +125,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzWorkDir::Enter();
-  const std::filesystem::path home = NextConfigHome();
-  WriteStore(home, std::span(data, size));
-  {
-    CSettingsDlg dialog;
-    Preset(dialog);
-    dialog.LoadSettings();
-    const SettingsStore store;
-    CheckField(store, "OneLevel", dialog.OneLevel, kBefore.oneLevel);
-    CheckField(store, "AllLevel", dialog.AllLevel, kBefore.allLevel);
-    CheckField(store, "LevelNumber", dialog.LevelNumber, kBefore.levelNumber);
-    CheckField(store, "Music", dialog.Music, kBefore.music);
-    CheckField(store, "Sounds", dialog.Sounds, kBefore.sounds);
-    PlayAt(dialog, false);
-    dialog.show();  // opening initialises from the store, as a right click does
-    QApplication::processEvents();
-    dialog.SaveSettings();
-    dialog.hide();
-    PlayAt(dialog, true);
-  }
-  std::error_code error;
-  std::filesystem::remove_all(home, error);
+  Fuzz(std::span(data, size));
   return 0;
 }

@@ -1,16 +1,17 @@
 #include "platform/AtomicFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
-#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -25,15 +26,18 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
 
   [[nodiscard]] int Get() const { return fd_; }
-  [[nodiscard]] bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+  [[nodiscard]] bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+  [[nodiscard]] int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
 };
+
+// As the kernel counts them before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+constexpr const char* kTemporarySuffix = ".vordex-tmp";
+
+[[nodiscard]] FileOutcome Failed(FileOutcome::Kind kind, int error) { return {kind, error, 0}; }
 
 [[nodiscard]] std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -42,50 +46,90 @@ class Descriptor {
   return path.substr(0, slash);
 }
 
+// The name a chain of symbolic links ends at, which need not exist (a link to
+// a file not yet made); the path itself when it is no link. Empty with errno
+// set when the chain is too long or a link cannot be read.
+[[nodiscard]] std::string FollowLinks(std::string path) {
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length < 0 || length == static_cast<ssize_t>(sizeof target)) return {};
+    const std::string next(target, static_cast<std::size_t>(length));
+    path = next.starts_with('/') ? next : DirectoryOf(path) + "/" + next;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+// The process's umask, read without changing it (umask(2) would, for every thread).
+[[nodiscard]] mode_t CurrentUmask() {
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+    }
+    return mode_t{022};
+  }();
+  return mask;
+}
+
 [[nodiscard]] bool WriteAll(int fd, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
   return true;
 }
 
-constexpr std::string_view kTemporaryMark = ".tmp-";
-
-// A name no other process and no earlier call of this one uses: "<path>.tmp-<pid>-<n>".
-[[nodiscard]] std::string TemporaryName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+[[nodiscard]] bool LockExclusive(int fd, bool wait) {
+  int result = 0;
+  do {
+    result = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
-// The writer's process id in a temporary name of the file named base, or 0.
-[[nodiscard]] pid_t WriterOf(std::string_view entry, std::string_view base) {
-  if (!entry.starts_with(base) || !entry.substr(base.size()).starts_with(kTemporaryMark)) return 0;
-  entry.remove_prefix(base.size() + kTemporaryMark.size());
-  pid_t pid = 0;
-  std::size_t i = 0;
-  for (; i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && pid < 100'000'000; ++i) {
-    pid = pid * 10 + (entry[i] - '0');
-  }
-  return i < entry.size() && entry[i] == '-' ? pid : 0;
+// True while fd is the file at name (a writer that held the lock before us may
+// have renamed it into place meanwhile).
+[[nodiscard]] bool StillNamed(int fd, const std::string& name) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
 }
 
-// A writer killed between naming its temporary file and renaming it leaves the
-// file behind; the next save removes those whose writer is gone, so they never pile up.
-void RemoveStaleTemporaries(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* dir = ::opendir(DirectoryOf(path).c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const pid_t writer = WriterOf(entry->d_name, base);
-    if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH) {
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
+// The temporary file of target, opened and locked by this process: two games
+// in one directory take turns, and the one that finds the name gone (renamed
+// into place by the other) opens it anew. Created 0600, so nobody else can open
+// it before it takes the final permission bits.
+[[nodiscard]] int OpenTemporary(const std::string& temporary) {
+  for (;;) {
+    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    if (file.Get() < 0 || !LockExclusive(file.Get(), true)) return -1;
+    if (StillNamed(file.Get(), temporary)) return file.Release();
   }
-  ::closedir(dir);
+}
+
+// What the old file had: owner and group where the process may set them (root,
+// or a group of the user's), then the permission bits, which a change of owner
+// may have cleared.
+void TakeOwnershipAndMode(int fd, const struct stat* old) {
+  if (old == nullptr) {
+    static_cast<void>(::fchmod(fd, 0666 & ~CurrentUmask()));
+    return;
+  }
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old->st_gid));
+  }
+  static_cast<void>(::fchmod(fd, old->st_mode & 07777));
 }
 
 [[nodiscard]] bool SyncDirectory(const std::string& directory) {
@@ -93,52 +137,82 @@ void RemoveStaleTemporaries(const std::string& path) {
   return dir.Get() >= 0 && ::fsync(dir.Get()) == 0;
 }
 
-// An unnamed file in the directory (O_TMPFILE): a kill before it is linked leaves nothing.
-[[nodiscard]] bool WriteUnnamed(const std::string& path, const std::string& temporary,
-                                std::span<const std::byte> bytes, bool durable) {
-  Descriptor file(::open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-  if (file.Get() < 0) return false;
-  if (!WriteAll(file.Get(), bytes) || (durable && ::fsync(file.Get()) != 0)) return false;
-  const std::string self = "/proc/self/fd/" + std::to_string(file.Get());
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
-  return file.Close();
-}
-
-[[nodiscard]] bool WriteNamed(const std::string& temporary, std::span<const std::byte> bytes, bool durable) {
-  Descriptor file(::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
-  if (file.Get() < 0) return false;
-  const bool written = WriteAll(file.Get(), bytes) && (!durable || ::fsync(file.Get()) == 0);
-  return file.Close() && written;
+// Whether a file at target may be replaced: nothing there, or a regular file
+// this user may read and write. old receives what is there.
+[[nodiscard]] FileOutcome MayReplace(const std::string& target, struct stat& old, bool& exists) {
+  exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists) return errno == ENOENT ? FileOutcome{} : Failed(FileOutcome::Kind::CannotWrite, errno);
+  if (!S_ISREG(old.st_mode)) return Failed(FileOutcome::Kind::CannotWrite, 0);
+  if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0) return Failed(FileOutcome::Kind::CannotRead, errno);
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failed(FileOutcome::Kind::CannotWrite, errno);
+  return {};
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable) {
-  if (path.empty()) return false;
-  const std::string temporary = TemporaryName(path);
-  // A file system without unnamed files gets a named temporary file instead.
-  const bool written =
-      WriteUnnamed(path, temporary, bytes, durable) || WriteNamed(temporary, bytes, durable);
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  RemoveStaleTemporaries(path);
-  return !durable || SyncDirectory(DirectoryOf(path));
+std::string FileOutcome::Reason() const { return error == 0 ? "not a regular file" : std::strerror(error); }
+
+std::string TemporaryNameFor(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, start) + "." + path.substr(start) + kTemporarySuffix;
 }
 
-long ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
+FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable) {
+  if (path.empty()) return Failed(FileOutcome::Kind::CannotWrite, ENOENT);
+  const std::string target = FollowLinks(path);
+  if (target.empty()) return Failed(FileOutcome::Kind::CannotWrite, errno);
+  struct stat old {};
+  bool exists = false;
+  if (const FileOutcome allowed = MayReplace(target, old, exists); !allowed.Done()) return allowed;
+
+  const std::string temporary = TemporaryNameFor(target);
+  Descriptor file(OpenTemporary(temporary));
+  if (file.Get() < 0) return Failed(FileOutcome::Kind::CannotWrite, errno);
+  bool replaced = ::ftruncate(file.Get(), 0) == 0;
+  if (replaced) {
+    TakeOwnershipAndMode(file.Get(), exists ? &old : nullptr);
+    replaced = WriteAll(file.Get(), bytes) && (!durable || ::fsync(file.Get()) == 0) &&
+               ::rename(temporary.c_str(), target.c_str()) == 0;
+  }
+  if (!replaced) {
+    const int error = errno;
+    ::unlink(temporary.c_str());  // still ours: the lock is held until the descriptor closes
+    return Failed(FileOutcome::Kind::CannotWrite, error);
+  }
+  if (!file.Close() || (durable && !SyncDirectory(DirectoryOf(target)))) {
+    return Failed(FileOutcome::Kind::CannotWrite, errno);
+  }
+  return {};
+}
+
+FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
   // Non-blocking open, so a FIFO in the file's place cannot hang the caller.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.Get() < 0) return -1;
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  std::size_t total = 0;
-  while (total < buffer.size()) {
-    const ssize_t got = ::read(file.Get(), buffer.data() + total, buffer.size() - total);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    total += static_cast<std::size_t>(got);
+  if (file.Get() < 0) {
+    return Failed(errno == ENOENT ? FileOutcome::Kind::Missing : FileOutcome::Kind::CannotRead, errno);
   }
-  return static_cast<long>(total);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) return Failed(FileOutcome::Kind::CannotRead, errno);
+  if (!S_ISREG(info.st_mode)) return Failed(FileOutcome::Kind::CannotRead, 0);
+  FileOutcome outcome;
+  while (outcome.bytes < buffer.size()) {
+    const ssize_t got = ::read(file.Get(), buffer.data() + outcome.bytes, buffer.size() - outcome.bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Failed(FileOutcome::Kind::CannotRead, errno);
+    if (got == 0) break;
+    outcome.bytes += static_cast<std::size_t>(got);
+  }
+  return outcome;
+}
+
+void RemoveLeftoverTemporary(const std::string& path) {
+  const std::string target = FollowLinks(path);
+  if (target.empty()) return;
+  const std::string temporary = TemporaryNameFor(target);
+  const Descriptor file(::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // Locked: a live game is writing it and renames it into place in a moment.
+  if (file.Get() >= 0 && LockExclusive(file.Get(), false) && StillNamed(file.Get(), temporary)) {
+    ::unlink(temporary.c_str());
+  }
 }

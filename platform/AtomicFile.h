@@ -4,14 +4,48 @@
 #include <span>
 #include <string>
 
-// Replaces a file as a whole: the bytes go to a temporary file in the same
-// directory, which is then renamed over the old one, so a crash or kill leaves
-// either the old file or the new one, never a torn or empty one. With durable
-// set, the data and the directory entry are also flushed to disk.
-// Returns false, leaving the old file as it was, when anything fails.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes,
-                                       bool durable);
+// What became of a read or a replace of one of the game's files. A file that
+// exists but cannot be read, and one that cannot be written, are told apart
+// from a missing one, so no caller mistakes them for "no file yet".
+struct FileOutcome {
+  enum class Kind { Done, Missing, CannotRead, CannotWrite };
 
-// Reads at most max bytes of a regular file into buffer; returns how many
-// arrived, or -1 when the file cannot be opened (missing, a directory, ...).
-[[nodiscard]] long ReadFileInto(const std::string& path, std::span<std::byte> buffer);
+  Kind kind = Kind::Done;
+  // The errno behind CannotRead or CannotWrite; 0 when the name holds no regular file.
+  int error = 0;
+  // Read: how many bytes arrived.
+  std::size_t bytes = 0;
+
+  [[nodiscard]] bool Done() const { return kind == Kind::Done; }
+  // "Permission denied", "No space left on device", "not a regular file", ...
+  [[nodiscard]] std::string Reason() const;
+};
+
+// Replaces a file as a whole: the bytes go to a temporary file beside it, which
+// is then renamed over the old one, so a crash or kill leaves either the old
+// file or the new one, never a torn or empty one. With durable set, the data
+// and the directory entry are also flushed to disk.
+//
+// The replace keeps what a plain write would: a symbolic link is followed and
+// its target replaced (in the target's directory), the link stays; the new file
+// takes the old one's permission bits, and its owner and group where the
+// process may set them; a file this user cannot read or write, or a name that
+// holds no regular file, is left alone (CannotRead, CannotWrite). Every failure
+// leaves the old file as it was.
+[[nodiscard]] FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes,
+                                              bool durable);
+
+// Reads at most buffer.size() bytes of a regular file into buffer (a symbolic
+// link is followed). Missing when nothing is at the name (or a link leads
+// nowhere); CannotRead for a file this user may not read or anything else that
+// is no regular file (a directory, a FIFO, ...).
+[[nodiscard]] FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer);
+
+// The temporary file a replace of path writes before renaming it into place:
+// ".NAME.vordex-tmp" beside the file (beside a link's target), one per file, so
+// a leftover of a killed writer is found by name, without reading the directory.
+[[nodiscard]] std::string TemporaryNameFor(const std::string& path);
+
+// Removes the leftover temporary file of a killed replace of path, unless a
+// live writer is using it. Called at start-up for every file the game saves.
+void RemoveLeftoverTemporary(const std::string& path);

@@ -1,6 +1,9 @@
 #include "platform/MessageChannel.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,21 +17,44 @@ namespace {
 // A flood of datagrams from other users must not keep one read busy for long.
 constexpr int kMaxDropsPerRead = 64;
 
-// The address of an abstract name: a leading NUL, then the name's bytes, with
-// no terminator; the length says where the name ends.
-struct AbstractAddress {
+// The address of a socket path, NUL-terminated within sun_path.
+struct SocketAddress {
   sockaddr_un address{};
   socklen_t length = 0;
 };
 
-[[nodiscard]] std::optional<AbstractAddress> MakeAddress(const std::string& name) {
-  AbstractAddress result;
-  if (name.empty() || name.size() + 1 > sizeof(result.address.sun_path)) return std::nullopt;
+[[nodiscard]] std::optional<SocketAddress> MakeAddress(const std::string& name) {
+  SocketAddress result;
+  if (name.empty() || name.size() + 1 > sizeof(result.address.sun_path) || name.find('\0') != std::string::npos) {
+    return std::nullopt;
+  }
   result.address.sun_family = AF_UNIX;
-  result.address.sun_path[0] = '\0';
-  std::memcpy(result.address.sun_path + 1, name.data(), name.size());
-  result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  std::memcpy(result.address.sun_path, name.data(), name.size());
+  result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
   return result;
+}
+
+[[nodiscard]] std::string LockNameOf(const std::string& name) { return name + ".lock"; }
+
+// The lock of the name, held for the life of the channel; -1 while another live
+// process holds it. The lock file is removed by its holder on close, so a lock
+// taken on a file that was just removed is let go and taken again on the new one.
+[[nodiscard]] int TakeLock(const std::string& name) {
+  const std::string lockName = LockNameOf(name);
+  for (;;) {
+    const int fd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    struct stat open {}, named {};
+    if (::fstat(fd, &open) == 0 && ::lstat(lockName.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
+        open.st_dev == named.st_dev) {
+      return fd;
+    }
+    ::close(fd);
+  }
 }
 
 // Sender's credentials are those of this process's real user.
@@ -48,33 +74,48 @@ struct AbstractAddress {
 }  // namespace
 
 std::optional<MessageChannel> MessageChannel::Open(const std::string& name) {
-  const std::optional<AbstractAddress> address = MakeAddress(name);
+  const std::optional<SocketAddress> address = MakeAddress(name);
   if (!address) return std::nullopt;
+  const int lock = TakeLock(name);
+  if (lock < 0) return std::nullopt;
   const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return std::nullopt;
-  // Credentials must be on before the name is bound, so no datagram arrives without them.
+  // Credentials must be on before the name is bound, so no datagram arrives
+  // without them. A socket file at the name is a dead holder's: we hold the lock.
   const int on = 1;
-  if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0 ||
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0 ||
+      (unlink(name.c_str()) != 0 && errno != ENOENT) ||
       bind(fd, reinterpret_cast<const sockaddr*>(&address->address), address->length) != 0) {
-    close(fd);
+    if (fd >= 0) close(fd);
+    unlink(LockNameOf(name).c_str());
+    close(lock);
     return std::nullopt;
   }
-  return MessageChannel(fd);
+  chmod(name.c_str(), 0600);
+  return MessageChannel(fd, lock, name);
 }
 
 MessageChannel::MessageChannel(MessageChannel&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)) {}
+    : fd_(std::exchange(other.fd_, -1)), lock_(std::exchange(other.lock_, -1)), name_(std::move(other.name_)) {}
 
 MessageChannel& MessageChannel::operator=(MessageChannel&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
+    Close();
     fd_ = std::exchange(other.fd_, -1);
+    lock_ = std::exchange(other.lock_, -1);
+    name_ = std::move(other.name_);
   }
   return *this;
 }
 
-MessageChannel::~MessageChannel() {
-  if (fd_ >= 0) close(fd_);
+MessageChannel::~MessageChannel() { Close(); }
+
+// The files go while the lock is still held, so no newcomer's socket is removed.
+void MessageChannel::Close() {
+  if (fd_ < 0) return;
+  unlink(name_.c_str());
+  unlink(LockNameOf(name_).c_str());
+  close(std::exchange(fd_, -1));
+  close(std::exchange(lock_, -1));
 }
 
 std::optional<std::size_t> MessageChannel::Read(std::span<std::byte> buffer) {
@@ -98,7 +139,7 @@ std::optional<std::size_t> MessageChannel::Read(std::span<std::byte> buffer) {
 }
 
 SendResult SendMessage(const std::string& name, std::span<const std::byte> message) {
-  const std::optional<AbstractAddress> address = MakeAddress(name);
+  const std::optional<SocketAddress> address = MakeAddress(name);
   if (!address) return SendResult::Failed;
   const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return SendResult::Failed;

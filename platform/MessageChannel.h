@@ -4,12 +4,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 // A local, receive-only message channel standing in for the platform's mailslot:
-// an AF_UNIX datagram socket in the abstract namespace. Opening fails while
-// another live process holds the name; the name goes away with the process;
-// messages stay whole and in order; reads never wait. Only datagrams from
-// processes of the same user are delivered; others are read and dropped.
+// an AF_UNIX datagram socket bound to a path (the name), with a lock file
+// "<name>.lock" beside it. Opening fails while another live process holds the
+// lock; a socket left by a process that died is taken over, and one that
+// closes removes its files. Messages stay whole and in order; reads never wait.
+// Who may bind or send is the directory's business (see ChannelDirectory);
+// still, only datagrams from processes of the same user are delivered, others
+// are read and dropped.
 class MessageChannel {
  public:
   // nullopt when the name is held or the socket cannot be made.
@@ -25,11 +29,16 @@ class MessageChannel {
   [[nodiscard]] std::optional<std::size_t> Read(std::span<std::byte> buffer);
 
  private:
-  explicit MessageChannel(int fd) : fd_(fd) {}
+  MessageChannel(int fd, int lock, std::string name) : fd_(fd), lock_(lock), name_(std::move(name)) {}
+  void Close();
+
   int fd_ = -1;
+  int lock_ = -1;
+  std::string name_;
 };
 
 enum class SendResult { Sent, NoReceiver, WouldBlock, Failed };
 
-// Sends one whole datagram to the channel of that name, without waiting.
+// Sends one whole datagram to the channel of that name, without waiting; a
+// name this user may not reach (another user's directory) is Failed.
 [[nodiscard]] SendResult SendMessage(const std::string& name, std::span<const std::byte> message);

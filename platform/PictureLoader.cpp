@@ -70,9 +70,10 @@ QImage Decode(QByteArray& bytes) {
 
 }  // namespace
 
-bool LoadPicture(Surface& surface, const std::string& name) {
-  QByteArray bytes = ReadWhole(name);
-  if (bytes.isEmpty() || !HasEndOfImage(bytes)) {
+bool LoadPicture(Surface& surface, const std::string& name) { return LoadPictureBytes(surface, ReadWhole(name)); }
+
+bool LoadPictureBytes(Surface& surface, QByteArray bytes) {
+  if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes || !HasEndOfImage(bytes)) {
     return false;
   }
   const QImage image = Decode(bytes);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class QByteArray;
 class Surface;
 
 // Reads a JPEG file whole and decodes it; on success the picture, at its own
@@ -12,6 +13,8 @@ class Surface;
 // than kMaxPictureBytes: the header's size is checked before decoding and the
 // reader carries the same limit.
 bool LoadPicture(Surface& surface, const std::string& name);
+// The same for the file's bytes, already read.
+bool LoadPictureBytes(Surface& surface, QByteArray bytes);
 
 inline constexpr int64_t kMaxPictureFileBytes = int64_t{32} << 20;
 inline constexpr int64_t kMaxPictureBytes = int64_t{64} << 20;

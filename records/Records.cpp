@@ -10,6 +10,7 @@
 
 #include "game/Random.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileReport.h"
 
 // The file is the memory image of the table: 28-byte entries, integers
 // little-endian, no padding.
@@ -42,32 +43,48 @@ CRecords::CRecords() { LoadRecords(); }
 CRecords::~CRecords() { SaveRecords(); }
 
 void CRecords::LoadRecords() {
-  entries_ = {};
-  const auto bytes = std::as_writable_bytes(std::span(entries_));
-  if (ReadFileInto(kRecordsFile, bytes) < 0) {
-    for (int i = 0; i < kTableSize; ++i) {
-      RecordEntry& entry = entries_[i];
-      SetName(entry, kDefaultNames[Random::Next() % kDefaultNameCount]);
-      entry.Score = static_cast<uint32_t>(2000 - 200 * i);
-      entry.Lines = static_cast<int32_t>(entry.Score / 150);
-      entry.Seconds = 276 - 23 * i;
-    }
-    SaveRecords();
+  std::array<std::byte, kTableBytes> file{};
+  const FileOutcome read = ReadFileInto(kRecordsFile, file);
+  if (read.Done()) {
+    ReadTable(std::span(file).first(read.bytes));
     return;
   }
+  ReportFileOutcome(kRecordsFile, read);
+  entries_ = {};
+  for (int i = 0; i < kTableSize; ++i) {
+    RecordEntry& entry = entries_[i];
+    SetName(entry, kDefaultNames[Random::Next() % kDefaultNameCount]);
+    entry.Score = static_cast<uint32_t>(2000 - 200 * i);
+    entry.Lines = static_cast<int32_t>(entry.Score / 150);
+    entry.Seconds = 276 - 23 * i;
+  }
+  // Only a missing file is made; one that is there but cannot be read is the
+  // player's and stays as it is (the saves leave it alone too).
+  if (read.kind == FileOutcome::Kind::Missing) SaveRecords();
+}
+
+void CRecords::ReadTable(std::span<const std::byte> bytes) {
+  entries_ = {};
+  const auto table = std::as_writable_bytes(std::span(entries_));
+  std::copy_n(bytes.begin(), std::min(bytes.size(), table.size()), table.begin());
   // A name that fills all 16 bytes ends at the 16th, so every name is NUL-terminated.
   for (RecordEntry& entry : entries_) entry.Name[kNameLimit] = '\0';
 }
 
 void CRecords::SaveRecords() const {
-  // A failed save leaves the old file and the table in memory; the next save tries again.
-  static_cast<void>(WriteFileAtomically(kRecordsFile, std::as_bytes(std::span(entries_)), true));
+  // A failed save is told once and leaves the old file; the table stays in
+  // memory, and the next save and the one at exit write it again.
+  ReportFileOutcome(kRecordsFile, WriteFileAtomically(kRecordsFile, std::as_bytes(std::span(entries_)), true));
 }
 
 uint32_t CRecords::LowestScore() const { return entries_[kTableSize - 1].Score; }
 
 void CRecords::AddRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name) {
-  if (score <= LowestScore()) return;
+  if (InsertRecord(score, lines, seconds, name)) SaveRecords();
+}
+
+bool CRecords::InsertRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name) {
+  if (score <= LowestScore()) return false;
   RecordEntry& spare = entries_[kEntries - 1];
   SetName(spare, name.substr(0, std::min(name.find('\0'), name.size())));
   spare.Score = score;
@@ -80,7 +97,7 @@ void CRecords::AddRecord(uint32_t score, int32_t lines, int32_t seconds, std::st
       if (entries_[i].Score < entries_[i + 1].Score) std::swap(entries_[i], entries_[i + 1]);
     }
   }
-  SaveRecords();
+  return true;
 }
 
 std::string_view CRecords::NameOf(int i) const {

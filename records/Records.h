@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // One result: a 28-byte record of "records.dat".
@@ -27,11 +29,17 @@ class CRecords {
   CRecords(const CRecords&) = delete;
   CRecords& operator=(const CRecords&) = delete;
 
+  // The file's table; a missing file gives the default table, which is saved,
+  // and one that cannot be read gives it too but is left alone (and told once).
   void LoadRecords();
+  // The table from the file's bytes: a short file fills what it holds, the rest is zero.
+  void ReadTable(std::span<const std::byte> bytes);
   void SaveRecords() const;
   [[nodiscard]] uint32_t LowestScore() const;
-  // name is Windows-1251 bytes; longer than 15 bytes is cut to 15.
+  // name is Windows-1251 bytes; longer than 15 bytes is cut to 15. Saves the table when it took the result.
   void AddRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name);
+  // AddRecord without the save: false when the score is not above the lowest.
+  bool InsertRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name);
 
   // entry i of the table counted from 0 (the spare slot is 10).
   [[nodiscard]] const RecordEntry& Entry(int i) const { return entries_[i]; }

@@ -108,8 +108,9 @@ void CSettingsDlg::BuildControls() {
   connect(acceptButton_, &QPushButton::clicked, this, [this] { OnAcceptClicked(); });
 }
 
-int CSettingsDlg::LoadSettings() {
-  const SettingsStore store;
+int CSettingsDlg::LoadSettings() { return LoadSettingsFrom(SettingsStore()); }
+
+int CSettingsDlg::LoadSettingsFrom(const SettingsStore& store) {
   if (!store.KeyExists()) return 2;
   ReadInto(store, kOneLevel, OneLevel);
   ReadInto(store, kAllLevel, AllLevel);

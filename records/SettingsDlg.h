@@ -7,6 +7,7 @@ class QComboBox;
 class QKeyEvent;
 class QPushButton;
 class QShowEvent;
+class SettingsStore;
 
 // The settings dialog "Настройка игры" and, for the whole run, the home of the
 // five settings values. The tick reads AllLevel and LevelNumber from it.
@@ -19,6 +20,8 @@ class CSettingsDlg : public QDialog {
   // Reads the stored values into the fields; 0 on success, 2 when the key
   // does not exist. A value that is missing or not a 32-bit number leaves its field.
   int LoadSettings();
+  // LoadSettings from a store already opened.
+  int LoadSettingsFrom(const SettingsStore& store);
   // Takes the boxes in, LevelNumber from the list, and stores the five values.
   void SaveSettings();
 

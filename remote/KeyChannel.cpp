@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include "platform/ChannelDirectory.h"
 #include "platform/MessageChannel.h"
 
 namespace {
@@ -25,14 +28,22 @@ KeyChannel::KeyChannel() : impl_(std::make_unique<Impl>()) {}
 KeyChannel::~KeyChannel() = default;
 
 std::string KeyChannel::NameFor(int player) {
-  const char* base = std::getenv(kBaseNameVariable);
-  std::string name = base != nullptr && *base != '\0' ? base : kBaseName;
-  name += static_cast<char>('0' + player);
-  return name;
+  const ChannelDirectory directory = ChannelDirectory::Find();
+  if (!directory.Usable()) return {};
+  const char* variable = std::getenv(kBaseNameVariable);
+  const std::string_view base = variable != nullptr ? variable : "";
+  const bool plain = !base.empty() && base.find('/') == std::string_view::npos;
+  return directory.path + "/" + std::string(plain ? base : kBaseName) + static_cast<char>('0' + player);
 }
+
+std::string KeyChannel::NameError() { return ChannelDirectory::Find().error; }
 
 void KeyChannel::Open() {
   if (impl_->channel) return;
+  if (const ChannelDirectory directory = ChannelDirectory::Find(); !directory.Usable()) {
+    std::fprintf(stderr, "vordex: no key channel: %s\n", directory.error.c_str());
+    return;
+  }
   for (const int player : {1, 2}) {
     impl_->channel = MessageChannel::Open(NameFor(player));
     if (impl_->channel) {

@@ -14,15 +14,20 @@ inline constexpr const char* kChannelErrorCaption = "VordexMFC";
 // held, player 2; never closed (it goes away with the process).
 class KeyChannel {
  public:
-  // The socket names are this text followed by the player's digit.
-  static constexpr const char* kBaseName = "\\\\.\\mailslot\\ServerGame";
-  // Replaces kBaseName when set, so tests run beside a real game without meeting it.
+  // The sockets in the player's channel directory (see ChannelDirectory) are
+  // named this text followed by the player's digit.
+  static constexpr const char* kBaseName = "ServerGame";
+  // Replaces kBaseName when set (a plain name, no '/'), so tests run beside a
+  // real game without meeting it.
   static constexpr const char* kBaseNameVariable = "VORDEX_CHANNEL_BASE";
 
-  // The transport's name for a player's channel.
+  // The socket path of a player's channel; empty when the channel directory
+  // is refused (then NameError() says why).
   [[nodiscard]] static std::string NameFor(int player);
+  [[nodiscard]] static std::string NameError();
 
-  // Tries player 1, then player 2; PlayerNumber() stays 0 when both fail.
+  // Tries player 1, then player 2; PlayerNumber() stays 0 when both fail, and
+  // a refused channel directory is told on standard error.
   void Open();
   [[nodiscard]] int PlayerNumber() const { return playerNumber_; }
   // At most one message, never waiting; a record only when exactly 12 bytes arrived.

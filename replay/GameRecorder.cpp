@@ -19,9 +19,9 @@ namespace {
   JournalLine line = LineOf(LineKind::File);
   line.word = file.name;
   line.bytes.resize(file.maxBytes);
-  const long got = ReadFileInto(file.name, std::as_writable_bytes(std::span(line.bytes)));
-  line.none = got < 0;
-  line.bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  const FileOutcome got = ReadFileInto(file.name, std::as_writable_bytes(std::span(line.bytes)));
+  line.none = !got.Done();
+  line.bytes.resize(got.Done() ? got.bytes : 0);
   return line;
 }
 

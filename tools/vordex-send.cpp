@@ -51,9 +51,11 @@ Options take their value as --player 2 or --player=2.
 
 The game takes at most one message per tick; a sender that is faster waits
 while the queue is full. Only processes of the same user reach the game.
-Channel of player N: the abstract AF_UNIX datagram socket named
-\\.\mailslot\ServerGameN (after the leading NUL byte); the environment
-variable VORDEX_CHANNEL_BASE replaces the part before the digit (for tests).
+Channel of player N: the AF_UNIX datagram socket $XDG_RUNTIME_DIR/vordex/ServerGameN,
+or /tmp/vordex-UID/ServerGameN where XDG_RUNTIME_DIR is unset or not the
+user's own; the directory is the user's alone (mode 0700), so no other user
+can take the names or send to them. The environment variable
+VORDEX_CHANNEL_BASE replaces ServerGame (for tests).
 
 Exit status: 0 all sent, 1 no game or the queue stayed full, 2 bad arguments.
 )";
@@ -206,7 +208,13 @@ class Sender {
                     << " (" << name_ << ")\n";
           return false;
         case SendResult::Failed:
-          std::cerr << "vordex-send: cannot send '" << event << "' to player " << options_.player << "\n";
+          if (name_.empty()) {
+            std::cerr << "vordex-send: no channel of player " << options_.player << ": " << KeyChannel::NameError()
+                      << "\n";
+          } else {
+            std::cerr << "vordex-send: cannot send '" << event << "' to player " << options_.player << " ("
+                      << name_ << ")\n";
+          }
           return false;
         case SendResult::WouldBlock:
           break;

@@ -329,7 +329,7 @@ void PrintResult(HeadlessHost& host, std::optional<bool> inStep = std::nullopt) 
 
 [[nodiscard]] bool WriteOutputs(HeadlessHost& host, const SimOptions& options) {
   bool ok = true;
-  if (!options.outFile.empty() && !WriteFileAtomically(options.outFile, host.Glass().CellBytes(), false)) {
+  if (!options.outFile.empty() && !WriteFileAtomically(options.outFile, host.Glass().CellBytes(), false).Done()) {
     std::cerr << "vordex-sim: cannot write '" << options.outFile << "'\n";
     ok = false;
   }

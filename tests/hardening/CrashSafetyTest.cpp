@@ -1,9 +1,11 @@
 // Kills a process that saves "records.dat" and "save1.vdx" in a loop at random
 // moments, many times, and checks after every kill that both files are whole
-// versions and that the temporary files of killed saves do not pile up.
+// versions, and that the next start leaves no temporary file of a killed save.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "game/GlassCell.h"
+#include "game/Snapshot.h"
+#include "platform/AtomicFile.h"
 #include "records/Records.h"
 #include "tests/hardening/TempDir.h"
 
@@ -69,7 +73,7 @@ std::vector<std::string> OtherFiles(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename();
-    if (name != kRecordsFile && name != "save1.vdx") names.push_back(name);
+    if (name != kRecordsFile && name != kSnapshotFile) names.push_back(name);
   }
   return names;
 }
@@ -123,61 +127,56 @@ class SaveLoop {
 
 class KilledWhileSaving : public TempDirTest {};
 
-TEST_F(KilledWhileSaving, FilesStayWholeAndTemporariesDoNotPileUp) {
+TEST_F(KilledWhileSaving, FilesStayWholeAndTheNextStartLeavesNoTemporaries) {
   std::mt19937 random(20251218);
   std::uniform_int_distribution<int> delayMicroseconds(0, 3'000);
   int leftovers = 0;
-  std::set<std::string> seen;
-  for (int kill = 0; kill < 300; ++kill) {
+  for (int kill = 0; kill < 1'000; ++kill) {
     SaveLoop loop(Dir(), nullptr);
     ASSERT_TRUE(loop.WaitReady()) << "kill " << kill;
     usleep(static_cast<useconds_t>(delayMicroseconds(random)));
     loop.Kill();
     ASSERT_TRUE(RecordsAreWhole(Dir() / kRecordsFile)) << "after kill " << kill;
-    ASSERT_TRUE(SnapshotIsWhole(Dir() / "save1.vdx")) << "after kill " << kill;
+    ASSERT_TRUE(SnapshotIsWhole(Dir() / kSnapshotFile)) << "after kill " << kill;
     const std::vector<std::string> others = OtherFiles(Dir());
     if (!others.empty()) ++leftovers;
-    seen.insert(others.begin(), others.end());
+    // One temporary per file at most: each kill's start removed the one before.
     ASSERT_LE(others.size(), 2u) << "temporary files pile up after kill " << kill << ", e.g. " << others.front();
+    for (const std::string& name : others) {
+      ASSERT_TRUE(name == TemporaryNameFor(kRecordsFile) || name == TemporaryNameFor(kSnapshotFile)) << name;
+    }
   }
   RecordProperty("KillsThatLeftATemporaryFile", leftovers);
 
-  SaveLoop finishing(Dir(), "2");
-  ASSERT_EQ(finishing.Wait(), 0);
+  SaveLoop next(Dir(), "0");  // starts and saves nothing
+  ASSERT_EQ(next.Wait(), 0);
   EXPECT_TRUE(RecordsAreWhole(Dir() / kRecordsFile));
-  EXPECT_TRUE(SnapshotIsWhole(Dir() / "save1.vdx"));
-  EXPECT_TRUE(OtherFiles(Dir()).empty()) << "a leftover of a killed save outlives the next saves, e.g. "
-                                         << OtherFiles(Dir()).front() << " (" << seen.size() << " seen)";
+  EXPECT_TRUE(SnapshotIsWhole(Dir() / kSnapshotFile));
+  EXPECT_TRUE(OtherFiles(Dir()).empty()) << "a leftover of a killed save outlives the next start, e.g. "
+                                         << OtherFiles(Dir()).front();
 }
 
-// What a writer killed between naming its temporary file and renaming it leaves:
-// "<file>.tmp-<pid>-<n>" with whatever it had written.
-void PlantTemporary(const fs::path& dir, const std::string& file, pid_t writer) {
-  std::ofstream(dir / (file + ".tmp-" + std::to_string(writer) + "-0"), std::ios::binary) << "half a save";
+// What a writer killed between creating its temporary file and renaming it leaves.
+void PlantTemporary(const std::string& file) {
+  std::ofstream(TemporaryNameFor(file), std::ios::binary) << "half a save";
 }
 
-pid_t DeadProcess() {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(0);
-  waitpid(pid, nullptr, 0);
-  return pid;
-}
+TEST_F(KilledWhileSaving, StartUpRemovesADeadWritersLeftoverAndKeepsOneInUse) {
+  PlantTemporary(kRecordsFile);
+  PlantTemporary(kSnapshotFile);
+  // A live game holds the lock of the temporary it is writing.
+  const int inUse = open(TemporaryNameFor(kSnapshotFile).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(inUse, LOCK_EX), 0);
+  RemoveLeftoverTemporary(kRecordsFile);
+  RemoveLeftoverTemporary(kSnapshotFile);
+  EXPECT_EQ(OtherFiles(Dir()), std::vector<std::string>{TemporaryNameFor(kSnapshotFile)});
+  close(inUse);
 
-TEST_F(KilledWhileSaving, LeftoverOfADeadWriterIsRemovedByTheNextSaveAndALiveOnesIsKept) {
-  const pid_t dead = DeadProcess();
-  const pid_t alive = getppid();
-  for (const std::string& file : {std::string(kRecordsFile), std::string("save1.vdx")}) {
-    PlantTemporary(Dir(), file, dead);
-    PlantTemporary(Dir(), file, alive);
-  }
   SaveLoop loop(Dir(), "1");
   ASSERT_EQ(loop.Wait(), 0);
   EXPECT_TRUE(RecordsAreWhole(Dir() / kRecordsFile));
-  EXPECT_TRUE(SnapshotIsWhole(Dir() / "save1.vdx"));
-  const std::vector<std::string> others = OtherFiles(Dir());
-  EXPECT_EQ(std::set<std::string>(others.begin(), others.end()),
-            (std::set<std::string>{std::string(kRecordsFile) + ".tmp-" + std::to_string(alive) + "-0",
-                                   "save1.vdx.tmp-" + std::to_string(alive) + "-0"}));
+  EXPECT_TRUE(SnapshotIsWhole(Dir() / kSnapshotFile));
+  EXPECT_TRUE(OtherFiles(Dir()).empty());
 }
 
 }  // namespace

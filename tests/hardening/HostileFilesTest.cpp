@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "platform/AtomicFile.h"
 #include "records/Records.h"
 #include "tests/hardening/ChildProcess.h"
 #include "tests/hardening/TempDir.h"
@@ -94,7 +95,7 @@ TEST_P(OddGameFile, GamePlaysOnAndSavesNeverTearIt) {
   const std::size_t wholeSize = std::string(c.file) == kRecordsFile ? 308 : 48'000;
   EXPECT_TRUE(OddOrWhole(c, wholeSize));
   for (const auto& entry : fs::directory_iterator(Dir())) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_NE(entry.path().filename(), TemporaryNameFor(c.file)) << entry.path();
   }
 }
 

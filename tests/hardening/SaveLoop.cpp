@@ -1,14 +1,17 @@
-// vordex-save-loop [COUNT]: saves "records.dat" and "save1.vdx" in the current
+// vordex-save-loop [COUNT]: starts as the game does, by removing what a killed
+// save left, then saves "records.dat" and "save1.vdx" in the current
 // directory over and over, COUNT times or (without COUNT) until killed. Every
 // round takes a new best result and fills the whole glass with one new colour,
 // so any file it leaves can be checked for being one whole version. Prints
 // "ready" once the first round is on disk: the crash-safety test kills it after.
+// COUNT 0 only starts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "platform/AtomicFile.h"
 #include "records/Records.h"
 
 namespace {
@@ -23,10 +26,13 @@ void FillGlass(CGlass& glass, uint32_t round) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
+  const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : -1;
+  // As the game does at start-up.
+  RemoveLeftoverTemporary(kRecordsFile);
+  RemoveLeftoverTemporary(kSnapshotFile);
   CRecords records;
   CGlass glass(80, 50);
-  for (uint32_t round = 1; count <= 0 || round <= static_cast<unsigned long>(count); ++round) {
+  for (uint32_t round = 1; count < 0 || round <= static_cast<unsigned long>(count); ++round) {
     records.AddRecord(10'000 + round, static_cast<int32_t>(round), static_cast<int32_t>(round), "LOOP");
     FillGlass(glass, round);
     SaveSnapshot(glass);

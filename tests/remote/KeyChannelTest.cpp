@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChannelTestSupport.h"
+#include "platform/ChannelDirectory.h"
 #include "platform/MessageChannel.h"
 
 namespace {
@@ -24,11 +25,15 @@ class KeyChannelTest : public ::testing::Test {
   std::string base_;
 };
 
-TEST_F(KeyChannelTest, TheRealNamesAreTheMailslotTextAndTheDigit) {
+TEST_F(KeyChannelTest, TheRealNamesAreServerGameAndTheDigitInTheChannelDirectory) {
   unsetenv(KeyChannel::kBaseNameVariable);
-  EXPECT_EQ(KeyChannel::NameFor(1), std::string("\\\\.\\mailslot\\ServerGame1"));
-  EXPECT_EQ(KeyChannel::NameFor(2).size(), 24u);
-  EXPECT_EQ(KeyChannel::NameFor(2).back(), '2');
+  const std::string directory = ChannelDirectory::Find().path;
+  ASSERT_FALSE(directory.empty()) << KeyChannel::NameError();
+  EXPECT_EQ(KeyChannel::NameFor(1), directory + "/ServerGame1");
+  EXPECT_EQ(KeyChannel::NameFor(2), directory + "/ServerGame2");
+  // A base with a slash could lead out of the directory: the real name stands.
+  setenv(KeyChannel::kBaseNameVariable, "../elsewhere-", 1);
+  EXPECT_EQ(KeyChannel::NameFor(1), directory + "/ServerGame1");
 }
 
 TEST_F(KeyChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
@@ -44,7 +49,7 @@ TEST_F(KeyChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
   EXPECT_EQ(third.PlayerNumber(), 0);
   EXPECT_EQ(third.Poll(), std::nullopt);
 
-  ASSERT_EQ(SendMessage(base_ + "2", Encode({256, 0x25, 0})), SendResult::Sent);
+  ASSERT_EQ(SendMessage(KeyChannel::NameFor(2), Encode({256, 0x25, 0})), SendResult::Sent);
   EXPECT_EQ(first.Poll(), std::nullopt);
   EXPECT_EQ(second.Poll(), (RemoteKeyMessage{256, 0x25, 0}));
 }

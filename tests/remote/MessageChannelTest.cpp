@@ -1,6 +1,7 @@
 #include "platform/MessageChannel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,10 +114,13 @@ TEST_F(MessageChannelTest, SendingReportsAMissingReceiverAndAFullQueue) {
   EXPECT_EQ(SendMessage(name_, Bytes(12, 0)), SendResult::Sent);
 }
 
+// The second wall: a socket that another user can reach (here made so on
+// purpose, in a directory anyone may enter) still gives them nothing.
 TEST_F(MessageChannelTest, DatagramsFromAnotherUserAreDroppedUnread) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to send as another user";
   std::optional<MessageChannel> channel = MessageChannel::Open(name_);
   ASSERT_TRUE(channel);
+  ASSERT_EQ(chmod(name_.c_str(), 0666), 0);
   // Exit status 0 only when every datagram reached the socket, so the test means something.
   const auto sendAsNobody = [&](int count) {
     return InChild([&] {

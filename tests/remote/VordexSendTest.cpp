@@ -202,7 +202,7 @@ TEST(VordexSendHelp, ExplainsEveryEventAndOption) {
   EXPECT_EQ(run.status, 0);
   for (const char* text : {"down:KEY", "up:KEY", "press:KEY", "raw:MESSAGE,KEYCODE,DATA", "--player",
                            "--delay", "--timeout", "standard input", "left, right, up, down, pause, p",
-                           "0x", "\\\\.\\mailslot\\ServerGame"}) {
+                           "0x", "$XDG_RUNTIME_DIR/vordex/ServerGameN", "/tmp/vordex-UID/ServerGameN"}) {
     EXPECT_NE(run.output.find(text), std::string::npos) << text;
   }
 }
