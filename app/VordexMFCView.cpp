@@ -1,5 +1,6 @@
 #include "app/VordexMFCView.h"
 
+#include <QBackingStore>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,7 +9,9 @@
 #include <QTimerEvent>
 #include <QWindow>
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
@@ -124,7 +127,12 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
     painter.drawImage(rect.topLeft(), image, rect);
     if (composes) surface_.Shown({rect.x(), rect.y(), rect.width(), rect.height()});
   }
-  if (tickLog_ && isVisible()) tickLog_->OnFramePainted();
+  if (isVisible()) FrameShown(event->region());
+}
+
+void CVordexMFCView::FrameShown(const QRegion& region) {
+  if (tickLog_) tickLog_->OnFramePainted();
+  if (shownListener_) shownListener_(region);
 }
 
 void CVordexMFCView::PaintFrame() {
@@ -134,9 +142,54 @@ void CVordexMFCView::PaintFrame() {
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
+  // The damage's rectangles are banded as a region's are: top down, left to
+  // right, apart, one height per band.
+  std::vector<QRect> rects;
+  for (const PixelRect& rect : damage.Rects()) rects.emplace_back(rect.x, rect.y, rect.width, rect.height);
   QRegion region;
-  for (const PixelRect& rect : damage.Rects()) region += QRect(rect.x, rect.y, rect.width, rect.height);
-  repaint(region);
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  if (!PresentToBackingStore(region & rect())) repaint(region);
+}
+
+// A present of the rules' frame goes into the window's backing store and out
+// to the window system as just its region, without a paint event: the pixels
+// are all composed already. The store keeps every frame, so an expose that Qt
+// serves from the store shows the current one. False when the window cannot
+// take it now (not shown, no store yet, a scaled screen); a repaint does then.
+bool CVordexMFCView::PresentToBackingStore(const QRegion& region) {
+  QBackingStore* store = backingStore();
+  QWindow* handle = window()->windowHandle();
+  if (!PaintsNow() || store == nullptr || handle == nullptr || devicePixelRatio() != 1) return false;
+  const QPoint offset = mapTo(window(), QPoint());
+  const QRegion target = region.translated(offset) & QRect(QPoint(), store->size());
+  if (target.isEmpty()) return true;
+  store->beginPaint(target);
+  CopyToStore(*store->paintDevice(), target, offset);
+  store->endPaint();
+  store->flush(target, handle);
+  FrameShown(target.translated(-offset));
+  return true;
+}
+
+void CVordexMFCView::CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const {
+  const QImage pixels = surface_.Image();
+  auto* image = dynamic_cast<QImage*>(&device);
+  const bool rows = image != nullptr && image->depth() == 32 &&
+                    (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                     image->format() == QImage::Format_ARGB32_Premultiplied);
+  if (!rows) {
+    QPainter painter(&device);
+    for (const QRect& rect : target) painter.drawImage(rect.topLeft(), pixels, rect.translated(-offset));
+    return;
+  }
+  // Every pixel is opaque (0xFFRRGGBB), which all three formats read alike.
+  for (const QRect& rect : target) {
+    const size_t bytes = static_cast<size_t>(rect.width()) * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      const uchar* from = pixels.constScanLine(y - offset.y()) + static_cast<size_t>(rect.left() - offset.x()) * 4;
+      std::memcpy(image->scanLine(y) + static_cast<size_t>(rect.left()) * 4, from, bytes);
+    }
+  }
 }
 
 // The rules' repaint is one paint: composed here and presented as the damage

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/ViewSurface.h"
 #include "game/GameHost.h"
@@ -42,6 +44,10 @@ class CVordexMFCView final : public QWidget, public GameHost {
   [[nodiscard]] GameLayer& Layer() { return layer_; }
   // The record prompts: the dialogs, through the layer.
   [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
+  // Hears each region put on the window, in the view's coordinates: a paint's,
+  // or a present's that went to the window's store without one.
+  void OnShown(std::function<void(const QRegion&)> listener) { shownListener_ = std::move(listener); }
+  [[nodiscard]] const Surface& Pixels() const { return surface_.Pixels(); }
 
   // GameHost
   void Repaint(bool erase) override;
@@ -70,6 +76,11 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void PaintFrame();
   [[nodiscard]] bool PaintsNow() const;
   void ShowDamage(const Damage& damage);
+  [[nodiscard]] bool PresentToBackingStore(const QRegion& region);
+  // A frame reached the visible window, in region.
+  void FrameShown(const QRegion& region);
+  // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
+  void CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const;
   void FitSurfaceToGlass();
 
   GameLayer& layer_;
@@ -90,4 +101,5 @@ class CVordexMFCView final : public QWidget, public GameHost {
   int timer1_ = 0;
   int timer2_ = 0;
   int timer1Period_ = 0;
+  std::function<void(const QRegion&)> shownListener_;
 };

@@ -87,16 +87,14 @@ void GlassPainter::PaintTiles() {
 void GlassPainter::DrawField() {
   CoverGlassArea();
   FitArea();
-  RowSpans area = pending_;
-  if (AddChangedCells(area)) {
+  if (AddChangedCells(pending_)) {
     keepHoldsField_ = false;
   }
   // The decorative figure takes its twelve draws whether or not its squares are composed.
   for (size_t i = 0; i < DecorSquares().size(); ++i) {
     TakeTileDraws();
   }
-  ComposeField(area.Rects());
-  pending_ = std::move(area);
+  ComposeField(pending_.Rects());
   held_ = true;
   blitted_.Clear();
   finished_ = false;
@@ -251,7 +249,7 @@ void GlassPainter::FinishFrame() {
   heldStatus_ = status;
   GridAndSend();
   if (held_) {
-    pending_ = blitted_;
+    std::swap(pending_, blitted_);
   }
   blitted_.Clear();
   finished_ = true;
@@ -260,18 +258,19 @@ void GlassPainter::FinishFrame() {
   }
 }
 
+// Adds to the pending pixels what the window lacks besides them: FinishFrame
+// replaces them afterwards, or they are all pending anyway.
 void GlassPainter::GridAndSend() {
-  RowSpans area = pending_;
   if (destination_ != nullptr && destination_ != sentTo_) {
-    area.AddAll();
+    pending_.AddAll();
   }
   if (destination_ != nullptr) {
     const Damage overdrawn = destination_->TakeOverdrawn();
     for (const PixelRect& drawn : overdrawn.Rects()) {
-      area.Add(drawn);
+      pending_.Add(drawn);
     }
   }
-  for (const PixelRect& rect : area.Rects()) {
+  for (const PixelRect& rect : pending_.Rects()) {
     // Below the status line the grid may go over finished pixels again: it
     // draws the same lines there. It is drawn just before the copy, while the
     // rectangle is still in cache.

@@ -25,7 +25,7 @@ class WindowSurface;
 // Each frame comes out as if it were composed in full, but only what can have
 // changed is composed and sent. The painter holds the frame it composed last:
 // the cells and the status texts it was made from, and the pending pixels of
-// the glass area, those that may not show that frame finished (a span of
+// the glass area, those that may not show that frame finished (blocks of
 // columns per row, see RowSpans). DrawField composes the pending pixels and the
 // squares that a changed cell covered or covers, from the new cells;
 // FinishFrame adds the status line's rows when a text changes or another

@@ -1,6 +1,7 @@
 #include "render/RowSpans.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -37,11 +38,29 @@ class RectBuilder {
   int row_ = -2;
 };
 
+// Gaps of up to five blocks between blocks of the set are filled: a run of
+// pixels costs the painter about as much as composing a few blocks more. Each
+// pass fills the zeros with a one no more than three blocks away on either
+// side; what a first pass leaves of a gap of up to five, the second fills.
+[[nodiscard]] uint64_t FillPass(uint64_t blocks) {
+  uint64_t up = blocks | blocks << 1;
+  up |= up << 2;
+  uint64_t down = blocks | blocks >> 1;
+  down |= down >> 2;
+  return blocks | (up & down);
+}
+
+[[nodiscard]] uint64_t JoinNarrowGaps(uint64_t blocks) { return FillPass(FillPass(blocks)); }
+
 }  // namespace
 
 void RowSpans::Reset(int width, int height) {
   width_ = std::max(width, 0);
-  rows_.assign(static_cast<size_t>(std::max(height, 0)), Span{});
+  block_ = std::max(1, (width_ + kBlocksPerRow - 1) / kBlocksPerRow);
+  blockOf_.resize(static_cast<size_t>(width_));
+  for (int x = 0; x < width_; ++x) blockOf_[static_cast<size_t>(x)] = static_cast<uint8_t>(x / block_);
+  rows_.assign(static_cast<size_t>(std::max(height, 0)), 0);
+  top_ = bottom_ = 0;
 }
 
 bool RowSpans::Clip(PixelRect& rect) const {
@@ -55,46 +74,84 @@ bool RowSpans::Clip(PixelRect& rect) const {
   return true;
 }
 
+uint64_t RowSpans::Blocks(const PixelRect& rect) const {
+  const int first = blockOf_[static_cast<size_t>(rect.x)];
+  const int last = blockOf_[static_cast<size_t>(rect.x + rect.width - 1)];
+  const uint64_t upTo = last >= kBlocksPerRow - 1 ? ~uint64_t{0} : (uint64_t{1} << (last + 1)) - 1;
+  return upTo & ~((uint64_t{1} << first) - 1);
+}
+
+template <typename Visit>
+void RowSpans::ForEachRun(uint64_t blocks, Visit visit) const {
+  while (blocks != 0) {
+    const int first = std::countr_zero(blocks);
+    const uint64_t from = blocks >> first;
+    const int length = from == ~uint64_t{0} >> first ? kBlocksPerRow - first : std::countr_one(from);
+    visit(first * block_, std::min((first + length) * block_, width_));
+    blocks &= length + first >= kBlocksPerRow ? 0 : ~uint64_t{0} << (first + length);
+  }
+}
+
 void RowSpans::Add(PixelRect rect) {
   if (!Clip(rect)) return;
+  if (top_ == bottom_) {
+    top_ = rect.y;
+    bottom_ = rect.y + rect.height;
+  } else {
+    top_ = std::min(top_, rect.y);
+    bottom_ = std::max(bottom_, rect.y + rect.height);
+  }
+  const uint64_t blocks = Blocks(rect);
+  // Rows of a rectangle mostly hold the same blocks: each is joined once.
+  uint64_t before = 0;
+  uint64_t after = JoinNarrowGaps(blocks);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    Span& span = rows_[static_cast<size_t>(y)];
-    if (span.Empty()) {
-      span = {rect.x, rect.x + rect.width};
-    } else {
-      span = {std::min(span.left, rect.x), std::max(span.right, rect.x + rect.width)};
+    uint64_t& row = rows_[static_cast<size_t>(y)];
+    if ((row & blocks) == blocks) continue;
+    if (row != before) {
+      before = row;
+      after = JoinNarrowGaps(row | blocks);
     }
+    row = after;
   }
 }
 
 void RowSpans::Add(const RowSpans& other) {
-  const int rows = std::min(Height(), other.Height());
-  for (int y = 0; y < rows; ++y) {
-    const Span& span = other.rows_[static_cast<size_t>(y)];
-    if (!span.Empty()) Add(PixelRect{span.left, y, span.right - span.left, 1});
+  if (other.block_ != block_) {
+    for (const PixelRect& rect : other.Rects()) Add(rect);
+    return;
+  }
+  const int bottom = std::min(Height(), other.bottom_);
+  for (int y = other.top_; y < bottom; ++y) {
+    const uint64_t blocks = other.rows_[static_cast<size_t>(y)];
+    if (blocks == 0) continue;
+    uint64_t& row = rows_[static_cast<size_t>(y)];
+    row = JoinNarrowGaps(row | blocks);
+    top_ = top_ == bottom_ ? y : std::min(top_, y);
+    bottom_ = std::max(bottom_, y + 1);
   }
 }
 
-void RowSpans::Clear() { std::fill(rows_.begin(), rows_.end(), Span{}); }
-
-bool RowSpans::Empty() const {
-  return std::all_of(rows_.begin(), rows_.end(), [](const Span& span) { return span.Empty(); });
+void RowSpans::Clear() {
+  std::fill(rows_.begin() + top_, rows_.begin() + bottom_, 0);
+  top_ = bottom_ = 0;
 }
 
 bool RowSpans::Meets(PixelRect rect) const {
   if (!Clip(rect)) return false;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    if (span.left < rect.x + rect.width && span.right > rect.x && !span.Empty()) return true;
+  const uint64_t blocks = Blocks(rect);
+  const int bottom = std::min(rect.y + rect.height, bottom_);
+  for (int y = std::max(rect.y, top_); y < bottom; ++y) {
+    if ((rows_[static_cast<size_t>(y)] & blocks) != 0) return true;
   }
   return false;
 }
 
 bool RowSpans::Holds(PixelRect rect) const {
   if (!Clip(rect)) return true;
+  const uint64_t blocks = Blocks(rect);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    if (span.left > rect.x || span.right < rect.x + rect.width) return false;
+    if ((rows_[static_cast<size_t>(y)] & blocks) != blocks) return false;
   }
   return true;
 }
@@ -102,25 +159,18 @@ bool RowSpans::Holds(PixelRect rect) const {
 std::vector<PixelRect> RowSpans::Missing(PixelRect rect) const {
   RectBuilder missing;
   if (!Clip(rect)) return missing.Take();
-  const int left = rect.x;
-  const int right = rect.x + rect.width;
+  const uint64_t blocks = Blocks(rect);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    if (span.Empty()) {
-      missing.Add(y, left, right);
-      continue;
-    }
-    missing.Add(y, left, span.left);    // hull to the left of the span
-    missing.Add(y, span.right, right);  // and to its right
+    const uint64_t row = rows_[static_cast<size_t>(y)];
+    ForEachRun(JoinNarrowGaps(row | blocks) & ~row, [&](int left, int right) { missing.Add(y, left, right); });
   }
   return missing.Take();
 }
 
 std::vector<PixelRect> RowSpans::Rects() const {
   RectBuilder rects;
-  for (int y = 0; y < Height(); ++y) {
-    const Span& span = rows_[static_cast<size_t>(y)];
-    rects.Add(y, span.left, span.right);
+  for (int y = top_; y < bottom_; ++y) {
+    ForEachRun(rows_[static_cast<size_t>(y)], [&](int left, int right) { rects.Add(y, left, right); });
   }
   return rects.Take();
 }

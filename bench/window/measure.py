@@ -9,7 +9,11 @@ as a player's machine pays for it:
     X server, and of both together (utime + stime from /proc/PID/stat);
   - the burst of six full rows: its frames per second (median of several
     bursts) against a bare loop of 1 ms sleeps on the same machine;
-  - peak resident memory (VmHWM) of the game at the end of the run.
+  - peak resident memory (VmHWM) of the game at the end of the run;
+  - the floor, for comparison only: a bare Qt window of the glass's size
+    (bench/window/FloorWindow.cpp) that repaints 160 changed pixels at the same
+    periods, and one repaint per 1 ms sleep of 160 pixels and of a burst
+    frame's usual damage, through the same transport.
 
   python3 bench/window/measure.py BUILD_DIR [SECONDS]
 
@@ -20,6 +24,7 @@ tick count and its bursts with VORDEX_TICK_LOG=FILE (see app/TickLog.h)."""
 
 import os
 import statistics
+import subprocess
 import sys
 import time
 
@@ -28,6 +33,7 @@ import harness  # noqa: E402
 from harness import wait_for  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+FLOOR = None  # the floor window, set from the build directory
 STARTS = 7
 BURSTS = 7
 BURST_ROWS = range(44, 50)  # six full rows on the floor, cleared at the first lock
@@ -129,6 +135,61 @@ def bare_sleep_rate(frames=200):
     return frames / (time.perf_counter() - t0)
 
 
+# About what a frame of the burst of six rows sends on average (measured: bands
+# of the frame's changes, 112,000 pixels in 31 rectangles).
+BURST_DAMAGE_PIXELS = 112_000
+
+
+def floor_environment(env):
+    """The floor window takes the transport the game would take."""
+    env = dict(env)
+    value = env.get("QT_XCB_NO_MITSHM")
+    if value is None:
+        env["QT_XCB_NO_MITSHM"] = "1"
+    elif value in ("", "0"):
+        del env["QT_XCB_NO_MITSHM"]
+    return env
+
+
+def measure_floor_rate(seconds, period_ms):
+    session = harness.Session()
+    try:
+        session.env = floor_environment(session.env)
+        process = session.start_helper([FLOOR, "tick", str(period_ms)])
+        time.sleep(1.0)
+        game0, x0, wall0 = cpu_seconds(process.pid), cpu_seconds(session.xvfb.pid), time.monotonic()
+        time.sleep(seconds)
+        wall = time.monotonic() - wall0
+        cpu = (cpu_seconds(process.pid) - game0 + cpu_seconds(session.xvfb.pid) - x0) / wall
+    finally:
+        session.close()
+    return cpu
+
+
+def measure_floor_burst(pixels):
+    session = harness.Session()
+    try:
+        out = subprocess.run([FLOOR, "burst", str(pixels), "300"], env=floor_environment(session.env), capture_output=True,
+                             text=True, timeout=30).stdout
+    finally:
+        session.close()
+    return float(out.split()[1]) if out.startswith("frames_per_second") else 0.0
+
+
+def measure_floor(seconds, game_cpu, burst_share):
+    floors = {period: measure_floor_rate(seconds, period) for period in (25, 5)}
+    for period, cpu in floors.items():
+        ratio = game_cpu[period] / cpu if cpu > 0 else float("inf")
+        print(f"floor, a bare Qt window repainting 160 pixels every {period:>2} ms: window and X server "
+              f"{100 * cpu:5.2f} % of a core; the game is {ratio:.1f} x it")
+    loop = bare_sleep_rate()
+    small = measure_floor_burst(160)
+    large = measure_floor_burst(BURST_DAMAGE_PIXELS)
+    print(f"floor of the burst, one repaint per 1 ms sleep: of 160 pixels {small:.0f}/s "
+          f"({100 * small / loop:.0f} % of the bare loop), of {BURST_DAMAGE_PIXELS:,} pixels {large:.0f}/s "
+          f"({100 * large / loop:.0f} %); the game's burst {100 * burst_share:.0f} %")
+
+
 def measure_burst(bursts=BURSTS):
     """Each burst in a game of its own: the snapshot loaded at the first tick
     has six full rows on the floor, and the held drop key brings the first
@@ -164,6 +225,8 @@ def main():
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
     harness.GAME = os.path.join(build, "app", "vordex")
     harness.SEND = os.path.join(build, "tools", "vordex-send")
+    global FLOOR
+    FLOOR = os.path.join(build, "bench", "vordex-floor-window")
     harness.SCREEN_W, harness.SCREEN_H = 1280, 1024
     value = os.environ.get("QT_XCB_NO_MITSHM")
     shared = value is not None and value in ("", "0")
@@ -211,6 +274,7 @@ def main():
         failures.append(f"start-up above {MAX_STARTUP_MS} ms")
     if rss > MAX_RSS_MB:
         failures.append(f"peak memory above {MAX_RSS_MB} MB")
+    measure_floor(seconds, {25: slow[1], 5: fast[1]}, burst)
     print("all within bounds" if not failures else "OUT OF BOUNDS: " + "; ".join(failures))
     return 1 if failures else 0
 

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -285,6 +287,18 @@ uint32_t StateAfterFrames(uint32_t state, int frames) {
   return state;
 }
 
+// What the window shows of the view, as the window system would hand it out.
+QImage WindowPixels(CMainFrame& frame, QWidget& view) {
+  const QPoint at = view.mapTo(&frame, QPoint());
+  return frame.screen()->grabWindow(frame.winId(), at.x(), at.y(), view.width(), view.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage SurfacePixels(const Surface& pixels, QSize size) {
+  const QImage all(reinterpret_cast<const uchar*>(pixels.Bits()), pixels.Width(), pixels.Height(),
+                   static_cast<qsizetype>(pixels.Width()) * 4, QImage::Format_RGB32);
+  return all.copy(QRect(QPoint(), size));
+}
+
 TEST_F(ShellTest, EachPaintComposesOneFrameAndATickShowsOnlyWhatChanged) {
   // Fitted around the glass and running, as after the first ticks.
   View().Glass().RebuildTiles(10);
@@ -293,16 +307,20 @@ TEST_F(ShellTest, EachPaintComposesOneFrameAndATickShowsOnlyWhatChanged) {
   State().Paused = 0;
   QApplication::processEvents();
   PaintRecorder paints(View());
+  QList<QRegion> shown;
+  View().OnShown([&](const QRegion& region) { shown.append(region); });
 
   for (int tick = 1; tick <= 3; ++tick) {
-    paints.regions.clear();
+    shown.clear();
     const uint32_t before = Random::State();
     View().GetGame().Tick(1);
     EXPECT_EQ(Random::State(), StateAfterFrames(before, 1)) << "tick " << tick;
-    ASSERT_EQ(paints.regions.size(), 1) << "tick " << tick << ": the frame shown once";
-    const QRect shown = paints.regions.front().boundingRect();
-    EXPECT_GT(shown.width() * shown.height(), 0) << "tick " << tick;
-    EXPECT_LT(shown.width() * shown.height(), 800 * 500 / 100) << "tick " << tick << ": the falling figure's edges";
+    ASSERT_EQ(shown.size(), 1) << "tick " << tick << ": the frame shown once";
+    const QRect bounds = shown.front().boundingRect();
+    EXPECT_GT(bounds.width() * bounds.height(), 0) << "tick " << tick;
+    EXPECT_LT(bounds.width() * bounds.height(), 800 * 500 / 100) << "tick " << tick << ": the falling figure's edges";
+    EXPECT_EQ(WindowPixels(Frame(), View()), SurfacePixels(View().Pixels(), View().size()))
+        << "tick " << tick << ": the window shows the frame composed";
   }
 
   // The window uncovered again: a frame composed, and the whole window shown.
@@ -314,6 +332,7 @@ TEST_F(ShellTest, EachPaintComposesOneFrameAndATickShowsOnlyWhatChanged) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.isEmpty(); }));
   QApplication::processEvents();
   EXPECT_EQ(paints.regions.front(), QRegion(View().rect()));
+  EXPECT_EQ(WindowPixels(Frame(), View()), SurfacePixels(View().Pixels(), View().size()));
   EXPECT_EQ(Random::State(), StateAfterFrames(before, static_cast<int>(paints.regions.size())))
       << "one frame for each paint the window system asks for";
 }
