@@ -6,7 +6,7 @@ SECONDS    ?= 20
 INPUTS     ?= 10000000
 MINUTES    ?= 1
 
-.PHONY: run test test-asan fuzz fuzz-deep soak build release package package-check deps clean
+.PHONY: run test test-asan lint fuzz fuzz-deep soak build release package package-check deps clean
 
 deps:
 	@./scripts/install-deps
@@ -33,6 +33,12 @@ test-asan: deps
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the build's compile commands, the layering check, and the
+# formatter's dry run (which fails the lint only with FORMAT_FAILS=yes).
+FORMAT_FAILS ?= no
+lint: build
+	FORMAT_FAILS=$(FORMAT_FAILS) JOBS=$(JOBS) ./scripts/lint $(BUILD)
 
 # Every fuzz target for SECONDS each, all at once (libFuzzer with clang; corpus
 # replay otherwise).

@@ -20,7 +20,7 @@ class CVordexMFCApp {
   // Everything between the game and its view passes through layer (a journal
   // recorder), when there is one; it outlives the application.
   explicit CVordexMFCApp(GameLayer* layer = nullptr);
-  virtual ~CVordexMFCApp();
+  ~CVordexMFCApp();
   CVordexMFCApp(const CVordexMFCApp&) = delete;
   CVordexMFCApp& operator=(const CVordexMFCApp&) = delete;
 

@@ -12,7 +12,7 @@ class CRecords;
 class CVordexMFCDoc {
  public:
   CVordexMFCDoc() = default;
-  virtual ~CVordexMFCDoc() = default;
+  ~CVordexMFCDoc() = default;
   CVordexMFCDoc(const CVordexMFCDoc&) = delete;
   CVordexMFCDoc& operator=(const CVordexMFCDoc&) = delete;
 

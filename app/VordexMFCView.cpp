@@ -16,10 +16,6 @@
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
-#include "game/FigureTable.h"
-#include "game/Game.h"
-#include "game/Glass.h"
-#include "game/Random.h"
 #include "platform/SoundPlayer.h"
 #include "records/RecordPrompts.h"
 #include "remote/KeyChannel.h"
@@ -30,13 +26,8 @@
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 50;
 constexpr int kStartPeriod = 25;
 constexpr int kCountPeriod = 10'000;
-// The window surface is never smaller than the glass at its usual cell size.
-constexpr int kMinSurfaceWidth = 800;
-constexpr int kMinSurfaceHeight = 500;
 
 // The key channel of this process: opened once, never closed.
 KeyChannel& Channel() {
@@ -54,19 +45,14 @@ uint32_t Milliseconds() {
 CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
     : QWidget(frame),
       layer_(layer != nullptr ? *layer : GameLayer::PassThrough()),
-      figure_(MakeFirstFigure()),
       dialogs_(frame),
       surface_([this](const Damage& damage) { ShowDamage(damage); }) {
-  glass_ = std::make_unique<CGlass>(kColumns, kRows,
-                                    MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared())));
-  figure_.Color = FirstFigureColor();
   const uint32_t seed = Milliseconds();
-  Random::Seed(seed);
-  layer_.Seeded(seed);
-
+  const GlassDrawingFactory painter = MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()));
   prompts_ = &layer_.WrapPrompts(dialogs_);
-  game_ = std::make_unique<Game>(*glass_, figure_, layer_.WrapHost(*this));
-  input_ = &layer_.WrapInput(*game_);
+  session_ = std::make_unique<GameSession>(painter, seed, layer_.WrapHost(*this));
+  layer_.Seeded(seed);
+  input_ = &layer_.WrapInput(GetGame());
   keys_ = std::make_unique<KeyRouter>(*this, *input_);
   tickLog_ = TickLog::FromEnvironment();
   // The view paints every pixel itself: nothing is erased before it paints.
@@ -76,14 +62,14 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CVordexMFCView::~CVordexMFCView() { layer_.Ended(*game_, *glass_); }
+CVordexMFCView::~CVordexMFCView() { layer_.Ended(GetGame(), Glass()); }
 
 void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   document_ = &document;
   StartTimer1(kStartPeriod);
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
-  layer_.Started({settings_.AllLevel, settings_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
+  layer_.Started({settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
   if (Channel().PlayerNumber() == 0) {
     QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption),
                          QString::fromUtf8(kChannelErrorText), QMessageBox::Ok);
@@ -120,7 +106,7 @@ void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
   } else if (event->button() == Qt::RightButton) {
     settings_.exec();
     layer_.SettingsShown();
-    StartTimer1(TimerPeriodFor(settings_.LevelNumber));
+    StartTimer1(TimerPeriodFor(settingsValues_.LevelNumber));
     layer_.PeriodChanged(timer1Period_);
   }
   QWidget::mousePressEvent(event);
@@ -150,9 +136,9 @@ void CVordexMFCView::FrameShown(const QRegion& region) {
 }
 
 void CVordexMFCView::PaintFrame() {
-  if (document_ != nullptr) document_->SetReferences(records_, *glass_);
+  if (document_ != nullptr) document_->SetReferences(records_, Glass());
   FitSurfaceToGlass();
-  layer_.Paint([this] { PaintGameView(*glass_, surface_, game_->State().Paused != 0, text_); });
+  layer_.Paint([this] { PaintGameView(Glass(), surface_, GetGame().State().Paused != 0, text_); });
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
@@ -221,17 +207,16 @@ bool CVordexMFCView::PaintsNow() const {
   return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped);
 }
 
-WindowSurface* CVordexMFCView::AcquireWindowSurface() {
+ScopedWindowSurface CVordexMFCView::AcquireWindowSurface() {
   FitSurfaceToGlass();
-  return &surface_;
+  return ScopedWindowSurface(surface_);
 }
 
 void CVordexMFCView::FitSurfaceToGlass() {
-  surface_.EnsureSize(std::max(kMinSurfaceWidth, glass_->PixelWidth()),
-                      std::max(kMinSurfaceHeight, glass_->PixelHeight()));
+  // Never smaller than the glass at its usual cell size.
+  surface_.EnsureSize(std::max(GameSession::kPixelWidth, Glass().PixelWidth()),
+                      std::max(GameSession::kPixelHeight, Glass().PixelHeight()));
 }
-
-void CVordexMFCView::ReleaseWindowSurface(WindowSurface*) {}
 
 int CVordexMFCView::ClientHeight() const { return height(); }
 
@@ -248,7 +233,7 @@ void CVordexMFCView::Sleep(int milliseconds) {
 
 uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 
-void CVordexMFCView::OfferRecord() { ::OfferRecord(*glass_, records_, *prompts_); }
+void CVordexMFCView::OfferRecord() { ::OfferRecord(Glass(), records_, *prompts_); }
 
 void CVordexMFCView::FitFrameToGlass() {
   QWidget* frame = window();
@@ -259,15 +244,15 @@ void CVordexMFCView::FitFrameToGlass() {
   // pending change as decoration.
   const QRect outer = frame->frameGeometry();
   const QSize client = frame->size();
-  const int width = glass_->PixelWidth() + (outer.width() - client.width());
-  const int height = glass_->PixelHeight() + (outer.height() - client.height());
+  const int width = Glass().PixelWidth() + (outer.width() - client.width());
+  const int height = Glass().PixelHeight() + (outer.height() - client.height());
   if (width == outer.width() && height == outer.height()) return;
   frame->resize(client.width() + width - outer.width(), client.height() + height - outer.height());
 }
 
-int CVordexMFCView::AllLevel() const { return settings_.AllLevel; }
+int CVordexMFCView::AllLevel() const { return settingsValues_.AllLevel; }
 
-int CVordexMFCView::LevelNumber() const { return settings_.LevelNumber; }
+int CVordexMFCView::LevelNumber() const { return settingsValues_.LevelNumber; }
 
 std::optional<RemoteKeyMessage> CVordexMFCView::ReadKeyRecord() { return Channel().Poll(); }
 

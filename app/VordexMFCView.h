@@ -7,16 +7,14 @@
 #include <utility>
 
 #include "app/ViewSurface.h"
-#include "game/Figure.h"
 #include "game/GameHost.h"
+#include "game/GameSession.h"
 #include "platform/QtTextPainter.h"
 #include "records/DialogPrompts.h"
 #include "records/Records.h"
 #include "records/SettingsDlg.h"
 
-class CGlass;
 class CVordexMFCDoc;
-class Game;
 class GameInput;
 class GameLayer;
 class KeyRouter;
@@ -37,11 +35,9 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void OnCreate(CVordexMFCDoc& document);
   // The settings step: stored settings, or the dialog on a first start.
   void OnInitialUpdate();
-  // The exit command: taken and ignored.
-  void OnExit() {}
 
-  [[nodiscard]] Game& GetGame() { return *game_; }
-  [[nodiscard]] CGlass& Glass() { return *glass_; }
+  [[nodiscard]] Game& GetGame() { return session_->GetGame(); }
+  [[nodiscard]] CGlass& Glass() { return session_->Glass(); }
   [[nodiscard]] CRecords& Records() { return records_; }
   [[nodiscard]] CSettingsDlg& Settings() { return settings_; }
   [[nodiscard]] int Timer1Period() const { return timer1Period_; }
@@ -55,8 +51,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
 
   // GameHost
   void Repaint(bool erase) override;
-  WindowSurface* AcquireWindowSurface() override;
-  void ReleaseWindowSurface(WindowSurface* surface) override;
+  ScopedWindowSurface AcquireWindowSurface() override;
   [[nodiscard]] int ClientHeight() const override;
   void SetTitle(const std::string& title) override;
   void PlaySound(const char* file) override;
@@ -89,14 +84,13 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void FitSurfaceToGlass();
 
   GameLayer& layer_;
-  // Declared in the order of destruction that matters: the figure, the
-  // records table (which writes "records.dat"), the settings, the glass.
+  // Built in the session's order: the settings, the records table, then the
+  // session, whose glass paints with the text painter.
   QtTextPainter text_;
-  std::unique_ptr<CGlass> glass_;
-  CSettingsDlg settings_;
+  GameSettings settingsValues_;
+  CSettingsDlg settings_{settingsValues_};
   CRecords records_;
-  CFigure figure_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<GameSession> session_;
   GameInput* input_ = nullptr;  // the game, or the layer over it
   DialogPrompts dialogs_;
   PlayerPrompts* prompts_ = &dialogs_;

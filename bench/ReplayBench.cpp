@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "replay/GameRecorder.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 #include "tools/JournalReplay.h"
 
@@ -44,7 +45,7 @@ void StartFresh() {
 // A player on the channel: a side key, a turn or the drop, pressed and let go a
 // few ticks later, about every twenty ticks.
 void PlayTenMinutes(GameLayer* layer) {
-  HeadlessHost::Options options;
+  HeadlessHost::Options options = PaintedOptions();
   options.seed = 1;
   options.period = kPeriod;
   options.levelNumber = 9;
@@ -67,7 +68,7 @@ void PlayTenMinutes(GameLayer* layer) {
 
 const std::string& Journal() {
   static const std::string path = [] {
-    const std::string file = (Scratch().Path() / "ten-minutes.vdj").string();
+    std::string file = (Scratch().Path() / "ten-minutes.vdj").string();
     StartFresh();
     std::string error;
     auto recorder = GameRecorder::Create(file, error);
@@ -99,7 +100,7 @@ void Record(benchmark::State& state) {
 
 void Replay(benchmark::State& state) {
   const std::string& journal = Journal();
-  HeadlessHost::Options options;
+  HeadlessHost::Options options = PaintedOptions();
   options.pixels = false;
   options.log = false;
   for (auto _ : state) {

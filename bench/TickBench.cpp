@@ -24,6 +24,8 @@
 #include "game/Glass.h"
 #include "platform/QtTextPainter.h"
 #include "platform/TextPainter.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -32,35 +34,17 @@ constexpr std::size_t kCellBytes = 48'000;
 // The window at the fastest timer period needs this many full ticks a second.
 constexpr double kNeededTicksPerSecond = 200.0;
 
-// The game keeps its files in the current directory: run in a scratch one,
-// crowded with that many empty files.
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(int crowd = 0) : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vordex-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      std::filesystem::current_path(path_);
-    }
-    for (int i = 0; i < crowd; ++i) std::ofstream("crowd-" + std::to_string(i));
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  void Enter() const { std::filesystem::current_path(path_); }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
+// The game keeps its files in the current directory: each run works in a
+// temporary one, the crowded runs in one that holds that many empty files.
+[[nodiscard]] std::unique_ptr<TempDirectory> MakeCrowd(int files) {
+  auto crowd = std::make_unique<TempDirectory>("vordex-bench");
+  for (int i = 0; i < files; ++i) std::ofstream("crowd-" + std::to_string(i));
+  return crowd;
+}
 
 std::unique_ptr<QGuiApplication> application;
 // Made once: the benchmark library calls a benchmark several times.
-std::unique_ptr<ScratchDirectory> crowded;
+std::unique_ptr<TempDirectory> crowded;
 std::unique_ptr<QtTextPainter> qtText;
 
 void Floor(benchmark::State& state) {
@@ -77,10 +61,10 @@ void Floor(benchmark::State& state) {
 // Each iteration is one timer-1 message; the figures fall to the left wall,
 // lock, and end games over and over, so locks and game overs are in the mix.
 void RunTicks(benchmark::State& state, bool drawing, TextPainter* text, int level = 1,
-              const ScratchDirectory* crowd = nullptr) {
-  const ScratchDirectory scratch;
-  if (crowd != nullptr) crowd->Enter();
-  HeadlessHost::Options options;
+              const TempDirectory* crowd = nullptr) {
+  const TempDirectory scratch("vordex-bench");
+  if (crowd != nullptr) std::filesystem::current_path(crowd->Path());
+  HeadlessHost::Options options = PaintedOptions();
   options.seed = 1;
   options.drawing = drawing;
   options.text = text;
@@ -120,7 +104,7 @@ void Level9InAnEmptyDirectory(benchmark::State& state) {
 }
 
 void Level9Among200000Files(benchmark::State& state) {
-  if (!crowded) crowded = std::make_unique<ScratchDirectory>(kCrowd);
+  if (!crowded) crowded = MakeCrowd(kCrowd);
   NullTextPainter none;
   RunTicks(state, true, &none, kLevel9, crowded.get());
 }
@@ -129,9 +113,9 @@ void Level9Among200000Files(benchmark::State& state) {
 // clock, and a tick that falls due while one still runs fires once, late (as
 // the platform's timer does). One iteration is one second of play; the
 // counter is the ticks it got, of the 200 it should.
-void RunPaced(benchmark::State& state, const ScratchDirectory* crowd) {
-  const ScratchDirectory scratch;
-  if (crowd != nullptr) crowd->Enter();
+void RunPaced(benchmark::State& state, const TempDirectory* crowd) {
+  const TempDirectory scratch("vordex-bench");
+  if (crowd != nullptr) std::filesystem::current_path(crowd->Path());
   NullTextPainter none;
   HeadlessHost::Options options;
   options.seed = 1;
@@ -161,7 +145,7 @@ void RunPaced(benchmark::State& state, const ScratchDirectory* crowd) {
 void Level9PacedInAnEmptyDirectory(benchmark::State& state) { RunPaced(state, nullptr); }
 
 void Level9PacedAmong200000Files(benchmark::State& state) {
-  if (!crowded) crowded = std::make_unique<ScratchDirectory>(kCrowd);
+  if (!crowded) crowded = MakeCrowd(kCrowd);
   RunPaced(state, crowded.get());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/FuzzWorkDir.h"
+#include "render/PictureSource.h"
 #include "replay/JournalLine.h"
 #include "replay/JournalReader.h"
 #include "replay/JournalReplayer.h"
@@ -25,7 +26,7 @@ void CheckReadsBack(const std::string& text) {
   std::istringstream in(text);
   JournalReader reader(in);
   try {
-    (void)reader.ReadHeader();
+    static_cast<void>(reader.ReadHeader());
     while (const std::optional<JournalLine> line = reader.Next()) {
       const std::string written = FormatLine(*line);
       FuzzCheck(FormatLine(ParseLine(written, line->number)) == written, "a line does not read back as written");
@@ -38,6 +39,7 @@ void CheckReadsBack(const std::string& text) {
 void Replay(const std::string& text) {
   WriteInputFile("input.vdj", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.pixels = false;
   options.log = false;
   try {

@@ -19,6 +19,7 @@
 #include "fuzz/FuzzWorkDir.h"
 #include "platform/SettingsStore.h"
 #include "records/SettingsDlg.h"
+#include "render/PictureSource.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -30,11 +31,11 @@ struct Fields {
 constexpr Fields kBefore{-11, -12, -13, -14, -15};
 
 void Preset(CSettingsDlg& dialog) {
-  dialog.OneLevel = kBefore.oneLevel;
-  dialog.AllLevel = kBefore.allLevel;
-  dialog.LevelNumber = kBefore.levelNumber;
-  dialog.Music = kBefore.music;
-  dialog.Sounds = kBefore.sounds;
+  dialog.Values().OneLevel = kBefore.oneLevel;
+  dialog.Values().AllLevel = kBefore.allLevel;
+  dialog.Values().LevelNumber = kBefore.levelNumber;
+  dialog.Values().Music = kBefore.music;
+  dialog.Values().Sounds = kBefore.sounds;
 }
 
 void CheckField(const SettingsStore& store, const char* name, int field, int before) {
@@ -54,21 +55,22 @@ std::string StoreFile(const std::filesystem::path& home) {
 #endif
 
 void CheckFields(const CSettingsDlg& dialog, const SettingsStore& store) {
-  CheckField(store, "OneLevel", dialog.OneLevel, kBefore.oneLevel);
-  CheckField(store, "AllLevel", dialog.AllLevel, kBefore.allLevel);
-  CheckField(store, "LevelNumber", dialog.LevelNumber, kBefore.levelNumber);
-  CheckField(store, "Music", dialog.Music, kBefore.music);
-  CheckField(store, "Sounds", dialog.Sounds, kBefore.sounds);
-  FuzzCheck(TimerPeriodFor(dialog.LevelNumber) > 0, "a level gives no positive timer period");
+  CheckField(store, "OneLevel", dialog.Values().OneLevel, kBefore.oneLevel);
+  CheckField(store, "AllLevel", dialog.Values().AllLevel, kBefore.allLevel);
+  CheckField(store, "LevelNumber", dialog.Values().LevelNumber, kBefore.levelNumber);
+  CheckField(store, "Music", dialog.Values().Music, kBefore.music);
+  CheckField(store, "Sounds", dialog.Values().Sounds, kBefore.sounds);
+  FuzzCheck(TimerPeriodFor(dialog.Values().LevelNumber) > 0, "a level gives no positive timer period");
 }
 
 #ifndef VORDEX_FUZZ_PLAY
 
 void Fuzz(std::span<const uint8_t> input) {
-  static CSettingsDlg dialog;
+  static GameSettings settings;
+  static CSettingsDlg dialog(settings);
   const SettingsStore store = SettingsStore::FromBytes(std::as_bytes(input));
   Preset(dialog);
-  dialog.LoadSettingsFrom(store);
+  static_cast<void>(dialog.LoadSettingsFrom(store));
   CheckFields(dialog, store);
 }
 
@@ -77,18 +79,19 @@ void Fuzz(std::span<const uint8_t> input) {
 // A config folder of its own for every input.
 std::filesystem::path NextConfigHome() {
   static unsigned inputs = 0;
-  const std::filesystem::path home = std::filesystem::path(FuzzWorkDir::Enter()) / ("config-" + std::to_string(inputs++));
+  std::filesystem::path home = std::filesystem::path(FuzzWorkDir::Enter()) / ("config-" + std::to_string(inputs++));
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
   return home;
 }
 
 void PlayAt(const CSettingsDlg& dialog, bool drawing) {
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.records = false;
   options.drawing = drawing;
-  options.allLevel = dialog.AllLevel;
-  options.levelNumber = dialog.LevelNumber;
-  options.period = TimerPeriodFor(dialog.LevelNumber);
+  options.allLevel = dialog.Values().AllLevel;
+  options.levelNumber = dialog.Values().LevelNumber;
+  options.period = TimerPeriodFor(dialog.Values().LevelNumber);
   HeadlessHost host(options);
   host.RunUntilTimer1(3);
 }
@@ -99,9 +102,10 @@ void Fuzz(std::span<const uint8_t> input) {
   const std::string file = StoreFile(home);
   WriteInputFile(file.c_str(), input);
   {
-    CSettingsDlg dialog;
+    GameSettings settings;
+    CSettingsDlg dialog(settings);
     Preset(dialog);
-    dialog.LoadSettings();
+    static_cast<void>(dialog.LoadSettings());
     CheckFields(dialog, SettingsStore(file));
     PlayAt(dialog, false);
     dialog.show();  // opening initialises from the store, as a right click does

@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "render/PictureSource.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -61,6 +62,7 @@ void CheckSaveHoldsTheCells(const CGlass& glass) {
 void PlayOnLoadedField(std::span<const uint8_t> input, bool drawing, int ticks) {
   WriteInputFile(kSnapshotFile, input);
   HeadlessHost::Options options;
+  options.pictures = &PictureSource::Shared();
   options.seed = static_cast<uint32_t>(input.size());
   options.records = false;
   options.drawing = drawing;

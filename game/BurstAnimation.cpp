@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/GameHost.h"
+#include "game/GameClock.h"
 #include "game/Glass.h"
 #include "game/GlassCell.h"
 #include "game/Random.h"
@@ -55,7 +55,7 @@ BurstParticle MakeParticle(const GlassCell& cell, int x, int y, int cellSize) {
 
 struct BurstAnimation::Impl {
   CGlass& glass;
-  GameHost& host;
+  GameClock& clock;
   std::vector<BurstParticle> particles;
   int framesShown = 0;
 
@@ -86,8 +86,8 @@ struct BurstAnimation::Impl {
   }
 };
 
-BurstAnimation::BurstAnimation(CGlass& glass, GameHost& host)
-    : impl_(std::make_unique<Impl>(Impl{glass, host, {}, 0})) {}
+BurstAnimation::BurstAnimation(CGlass& glass, GameClock& clock)
+    : impl_(std::make_unique<Impl>(Impl{glass, clock, {}, 0})) {}
 
 BurstAnimation::~BurstAnimation() = default;
 
@@ -112,8 +112,8 @@ void BurstAnimation::MakeParticles(const std::vector<unsigned char>& rowMarks) {
 
 void BurstAnimation::Run(const std::function<void()>& collapse) {
   CGlass& glass = impl_->glass;
-  GameHost& host = impl_->host;
-  const uint32_t start = host.TickCount();
+  GameClock& clock = impl_->clock;
+  const uint32_t start = clock.TickCount();
   glass.DrawField();
   glass.SaveFrame();
 
@@ -131,7 +131,7 @@ void BurstAnimation::Run(const std::function<void()>& collapse) {
       break;  // every particle is out: this frame is neither shown nor counted
     }
     glass.FinishFrame();
-    host.Sleep(1);
+    clock.Sleep(1);
     if (++frame == kMaxFrames) {
       break;
     }
@@ -143,11 +143,11 @@ void BurstAnimation::Run(const std::function<void()>& collapse) {
 
   if (frame > 0) {
     // Under one millisecond by the tick count the animation is rated as if it took one.
-    const uint32_t elapsed = host.TickCount() - start;
+    const uint32_t elapsed = clock.TickCount() - start;
     const int64_t rate = int64_t{frame} * 1000 / (elapsed == 0 ? 1 : elapsed);
     glass.DrawRateText(static_cast<int>(rate));
   }
-  glass.PlayTime += (host.TickCount() - start) * 0.001;
+  glass.PlayTime += (clock.TickCount() - start) * 0.001;
 }
 
 int BurstAnimation::ParticleCount() const { return static_cast<int>(impl_->particles.size()); }

@@ -5,7 +5,7 @@
 #include <vector>
 
 class CGlass;
-class GameHost;
+class GameClock;
 
 // The row-clear burst: every occupied cell of the marked rows becomes a particle
 // (at most 400) that flies up and sideways, bounces off the side walls and
@@ -14,7 +14,7 @@ class GameHost;
 // animation, and adds the animation's whole duration to the glass's PlayTime.
 class BurstAnimation {
  public:
-  BurstAnimation(CGlass& glass, GameHost& host);
+  BurstAnimation(CGlass& glass, GameClock& clock);
   ~BurstAnimation();
 
   void MakeParticles(const std::vector<unsigned char>& rowMarks);

@@ -114,10 +114,11 @@ void Game::LockFigure() {
   GameState& s = state_;
   figure_.SubStep = 0;
   figure_.Place(glass_, s.FigureX, s.FigureY);
-  WindowSurface* surface = host_.AcquireWindowSurface();
-  glass_.SetDestination(surface);
-  glass_.ClearFullRows(host_);
-  host_.ReleaseWindowSurface(surface);
+  {
+    const ScopedWindowSurface surface = host_.AcquireWindowSurface();
+    glass_.SetDestination(&surface.Get());
+    glass_.ClearFullRows(host_);
+  }
 
   SpawnFigure(figure_);
   s.FigureY = kSpawnRow;
@@ -133,10 +134,11 @@ void Game::LockFigure() {
 void Game::EndGame() {
   GameState& s = state_;
   figure_.Place(glass_, s.FigureX, kSpawnRow);
-  WindowSurface* surface = host_.AcquireWindowSurface();
-  glass_.SetDestination(surface);
-  glass_.DrawAll();
-  host_.ReleaseWindowSurface(surface);
+  {
+    const ScopedWindowSurface surface = host_.AcquireWindowSurface();
+    glass_.SetDestination(&surface.Get());
+    glass_.DrawAll();
+  }
   s.GameOverBusy = true;
   host_.PlaySound(kGameOverSound);
   host_.Sleep(kGameOverWaitMs);

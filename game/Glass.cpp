@@ -59,7 +59,7 @@ bool CGlass::SetCell(int x, int y, const GlassCell& cell) {
   return true;
 }
 
-void CGlass::ClearFullRows(GameHost& host) {
+void CGlass::ClearFullRows(GameClock& clock) {
   std::vector<unsigned char> marks(static_cast<std::size_t>(Rows), 0);
   int fullRows = 0;
   for (int y = 0; y < Rows; ++y) {
@@ -76,9 +76,9 @@ void CGlass::ClearFullRows(GameHost& host) {
 
   Lines += fullRows;
   Score += PointsFor(fullRows);
-  for (int i = 0; i < kDiscardedDraws; ++i) (void)Random::Next();
+  for (int i = 0; i < kDiscardedDraws; ++i) static_cast<void>(Random::Next());
 
-  BurstAnimation burst(*this, host);
+  BurstAnimation burst(*this, clock);
   burst.MakeParticles(marks);
   for (int y = 0; y < Rows; ++y) {
     if (marks[y] == 0) continue;

@@ -10,7 +10,7 @@
 #include "game/GlassDrawing.h"
 
 class CGlass;
-class GameHost;
+class GameClock;
 using GlassDrawingFactory = std::function<std::unique_ptr<GlassDrawing>(CGlass&)>;
 
 // The well: Columns x Rows cells, the statistics of the current game and the
@@ -20,15 +20,15 @@ class CGlass {
  public:
   // The factory builds the drawing side (surfaces, first picture); none for rules-only use.
   CGlass(int columns, int rows, const GlassDrawingFactory& makeDrawing = {});
-  virtual ~CGlass();
+  ~CGlass();
   CGlass(const CGlass&) = delete;
   CGlass& operator=(const CGlass&) = delete;
 
   void Reset();
   [[nodiscard]] GlassCell GetCell(int x, int y) const;
   bool SetCell(int x, int y, const GlassCell& cell);
-  // Scores and removes full rows with the burst animation; the host gives its clock.
-  void ClearFullRows(GameHost& host);
+  // Scores and removes full rows with the burst animation, timed by the clock.
+  void ClearFullRows(GameClock& clock);
 
   [[nodiscard]] int PixelWidth() const { return Columns * CellSize; }
   [[nodiscard]] int PixelHeight() const { return Rows * CellSize; }

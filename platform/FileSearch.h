@@ -16,11 +16,10 @@
 class FileSearch {
  public:
   // Opens the search on its first match; false (and closed) when there is none.
-  bool Start(std::string_view pattern);
+  [[nodiscard]] bool Start(std::string_view pattern);
   // Moves to the next match; false at the end, where Name() keeps the last one.
-  bool Next();
+  [[nodiscard]] bool Next();
   void Close();
-  [[nodiscard]] bool IsOpen() const { return open_; }
   [[nodiscard]] const std::string& Name() const { return name_; }
 
   // The directory a drive letter maps to, when the user mapped one.

@@ -39,7 +39,7 @@ std::optional<std::vector<std::string>> OptionParser::Parse(
 }
 
 int OptionParser::Report(const UsageError& error) const {
-  if (!error.message.empty()) std::cerr << program_ << ": " << error.message << "\n";
+  if (*error.what() != '\0') std::cerr << program_ << ": " << error.what() << "\n";
   std::cerr << "Try '" << program_ << " --help'.\n";
   return kUsageStatus;
 }

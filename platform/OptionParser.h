@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,8 +13,9 @@
 // A command line that cannot be run. The message (when not empty) follows the
 // program's name on standard error, then "Try 'PROGRAM --help'.", and the
 // program ends with status 2.
-struct UsageError {
-  std::string message;
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& message = {}) : std::runtime_error(message) {}
 };
 
 inline constexpr int kUsageStatus = 2;

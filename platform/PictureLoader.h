@@ -12,9 +12,9 @@ class Surface;
 // end-of-image marker stands within its last 4 KiB). Decoding never allocates more
 // than kMaxPictureBytes: the header's size is checked before decoding and the
 // reader carries the same limit.
-bool LoadPicture(Surface& surface, const std::string& name);
+[[nodiscard]] bool LoadPicture(Surface& surface, const std::string& name);
 // The same for the file's bytes, already read.
-bool LoadPictureBytes(Surface& surface, QByteArray bytes);
+[[nodiscard]] bool LoadPictureBytes(Surface& surface, QByteArray bytes);
 
 inline constexpr int64_t kMaxPictureFileBytes = int64_t{32} << 20;
 inline constexpr int64_t kMaxPictureBytes = int64_t{64} << 20;

@@ -42,12 +42,12 @@ class SettingsStore {
   [[nodiscard]] std::optional<int32_t> Value(const QString& name) const;
   void SetValue(const QString& name, int32_t value);
   // Writes what was set to the file; false when it cannot be read or written.
-  bool Sync();
+  [[nodiscard]] bool Sync();
 
  private:
   SettingsStore(std::string path, Values values) : path_(std::move(path)), values_(std::move(values)) {}
   // The file's values into values; false when it is there but cannot be read.
-  bool Read(Values& values) const;
+  [[nodiscard]] bool Read(Values& values) const;
 
   std::string path_;
   Values values_;

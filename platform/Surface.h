@@ -29,8 +29,6 @@ class Surface {
   [[nodiscard]] uint32_t ColorAt(int x, int y) const;
   void Fill(PixelRect rect, uint32_t color);
   void CopyFrom(const Surface& source, PixelRect from, int toX, int toY);
-  // One-pixel black line; the end point is not drawn.
-  void Line(int x0, int y0, int x1, int y1);
   // A new store of the given size, black (used when a picture becomes the store).
   void Reallocate(int width, int height);
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "records/DialogUnits.h"
+#include "records/PlayerPrompts.h"
 
 CNameDlg::CNameDlg() : QDialog(nullptr) {
   setWindowTitle(QStringLiteral("Введите ваше имя:"));
@@ -14,7 +15,7 @@ CNameDlg::CNameDlg() : QDialog(nullptr) {
 
   nameEdit_ = new QLineEdit(this);
   nameEdit_->setObjectName(QStringLiteral("1000"));
-  nameEdit_->setMaxLength(kMaxNameLength);
+  nameEdit_->setMaxLength(kNameBoxLength);
   nameEdit_->setGeometry(units.Rect(32, 10, 99, 14));
 
   auto* okButton = new QPushButton(QStringLiteral("OK"), this);

@@ -10,8 +10,6 @@ class QLineEdit;
 // close box leave PlayerName empty. Make a fresh one for every prompt.
 class CNameDlg : public QDialog {
  public:
-  static constexpr int kMaxNameLength = 14;
-
   CNameDlg();
 
   void accept() override;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+// The name box takes at most this many characters, one byte each in Windows-1251.
+constexpr int kNameBoxLength = 14;
+
 // The player's answers to the record prompts. The window asks through its
 // dialogs; the headless host answers at once; a journal replay answers what
 // the player once answered.

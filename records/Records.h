@@ -25,7 +25,7 @@ class CRecords {
   static constexpr int kEntries = 11;  // entries 1 to 10 and the spare slot
 
   CRecords();
-  virtual ~CRecords();
+  ~CRecords();
   CRecords(const CRecords&) = delete;
   CRecords& operator=(const CRecords&) = delete;
 

@@ -61,7 +61,7 @@ void ReadInto(const SettingsStore& store, const char* name, int& field) {
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg() : QDialog(nullptr) {
+CSettingsDlg::CSettingsDlg(GameSettings& settings) : QDialog(nullptr), values_(settings) {
   setWindowTitle(QStringLiteral("Настройка игры"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogUnits::DialogFont());
@@ -108,27 +108,27 @@ void CSettingsDlg::BuildControls() {
   connect(acceptButton_, &QPushButton::clicked, this, [this] { OnAcceptClicked(); });
 }
 
-int CSettingsDlg::LoadSettings() { return LoadSettingsFrom(SettingsStore()); }
+bool CSettingsDlg::LoadSettings() { return LoadSettingsFrom(SettingsStore()); }
 
-int CSettingsDlg::LoadSettingsFrom(const SettingsStore& store) {
-  if (!store.KeyExists()) return 2;
-  ReadInto(store, kOneLevel, OneLevel);
-  ReadInto(store, kAllLevel, AllLevel);
-  ReadInto(store, kLevelNumber, LevelNumber);
-  ReadInto(store, kMusic, Music);
-  ReadInto(store, kSounds, Sounds);
-  return 0;
+bool CSettingsDlg::LoadSettingsFrom(const SettingsStore& store) {
+  if (!store.KeyExists()) return false;
+  ReadInto(store, kOneLevel, values_.OneLevel);
+  ReadInto(store, kAllLevel, values_.AllLevel);
+  ReadInto(store, kLevelNumber, values_.LevelNumber);
+  ReadInto(store, kMusic, values_.Music);
+  ReadInto(store, kSounds, values_.Sounds);
+  return true;
 }
 
 void CSettingsDlg::SaveSettings() {
   TakeBoxesIn();
   SettingsStore store;
-  store.SetValue(QString::fromLatin1(kOneLevel), OneLevel);
-  store.SetValue(QString::fromLatin1(kAllLevel), AllLevel);
-  LevelNumber = levelList_->currentIndex();
-  store.SetValue(QString::fromLatin1(kLevelNumber), LevelNumber);
-  store.SetValue(QString::fromLatin1(kMusic), Music);
-  store.SetValue(QString::fromLatin1(kSounds), Sounds);
+  store.SetValue(QString::fromLatin1(kOneLevel), values_.OneLevel);
+  store.SetValue(QString::fromLatin1(kAllLevel), values_.AllLevel);
+  values_.LevelNumber = levelList_->currentIndex();
+  store.SetValue(QString::fromLatin1(kLevelNumber), values_.LevelNumber);
+  store.SetValue(QString::fromLatin1(kMusic), values_.Music);
+  store.SetValue(QString::fromLatin1(kSounds), values_.Sounds);
   // A file that cannot be written loses the values silently; the fields keep them.
   static_cast<void>(store.Sync());
 }
@@ -164,14 +164,13 @@ void CSettingsDlg::Initialise() {
   ShowFields();
   levelList_->clear();
   for (int i = 0; i < kLevels; ++i) levelList_->addItem(QStringLiteral("Уровень %1").arg(i));
-  if (SettingsStore().KeyExists()) {
-    LoadSettings();
-    levelList_->setCurrentIndex(LevelNumber);  // outside 0-9: no selection
+  if (LoadSettings()) {
+    levelList_->setCurrentIndex(values_.LevelNumber);  // outside 0-9: no selection
     ShowFields();
   } else {
-    AllLevel = 1;
-    OneLevel = 0;
-    LevelNumber = 1;
+    values_.AllLevel = 1;
+    values_.OneLevel = 0;
+    values_.LevelNumber = 1;
     ShowFields();
     levelList_->setCurrentIndex(1);
     SaveSettings();
@@ -181,28 +180,28 @@ void CSettingsDlg::Initialise() {
 
 // A field other than 0 shows as a checked box.
 void CSettingsDlg::ShowFields() {
-  oneLevelBox_->setChecked(OneLevel != 0);
-  allLevelBox_->setChecked(AllLevel != 0);
-  musicBox_->setChecked(Music != 0);
-  soundsBox_->setChecked(Sounds != 0);
+  oneLevelBox_->setChecked(values_.OneLevel != 0);
+  allLevelBox_->setChecked(values_.AllLevel != 0);
+  musicBox_->setChecked(values_.Music != 0);
+  soundsBox_->setChecked(values_.Sounds != 0);
 }
 
 void CSettingsDlg::TakeBoxesIn() {
-  OneLevel = StateOf(oneLevelBox_);
-  AllLevel = StateOf(allLevelBox_);
-  Music = StateOf(musicBox_);
-  Sounds = StateOf(soundsBox_);
+  values_.OneLevel = StateOf(oneLevelBox_);
+  values_.AllLevel = StateOf(allLevelBox_);
+  values_.Music = StateOf(musicBox_);
+  values_.Sounds = StateOf(soundsBox_);
 }
 
 void CSettingsDlg::OnOneLevelClicked() {
-  OneLevel = 1;
-  AllLevel = 0;
+  values_.OneLevel = 1;
+  values_.AllLevel = 0;
   ShowFields();
 }
 
 void CSettingsDlg::OnAllLevelClicked() {
-  OneLevel = 0;
-  AllLevel = 1;
+  values_.OneLevel = 0;
+  values_.AllLevel = 1;
   ShowFields();
 }
 
@@ -212,11 +211,7 @@ void CSettingsDlg::OnAcceptClicked() {
 }
 
 void RunInitialUpdateStep(CSettingsDlg& dialog) {
-  if (SettingsStore().KeyExists()) {
-    dialog.LoadSettings();
-  } else {
-    dialog.exec();
-  }
+  if (!dialog.LoadSettings()) dialog.exec();
 }
 
 int TimerPeriodFor(int levelNumber) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "records/GameSettings.h"
+
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
@@ -9,30 +11,27 @@ class QPushButton;
 class QShowEvent;
 class SettingsStore;
 
-// The settings dialog "Настройка игры" and, for the whole run, the home of the
-// five settings values. The tick reads AllLevel and LevelNumber from it.
+// The settings dialog "Настройка игры": it loads, edits and stores the five
+// settings values it is given, which outlive it.
 // Controls carry their ids as object names: the level list "1001", the level
 // mode boxes "1002" and "1003", "Принимаю" "1004", music "1006", sounds "1007".
 class CSettingsDlg : public QDialog {
  public:
-  CSettingsDlg();
+  explicit CSettingsDlg(GameSettings& settings);
 
-  // Reads the stored values into the fields; 0 on success, 2 when the key
-  // does not exist. A value that is missing or not a 32-bit number leaves its field.
-  int LoadSettings();
+  // Reads the stored values into the fields; false when the key does not
+  // exist (nothing is read). A value that is missing or not a 32-bit number
+  // leaves its field.
+  [[nodiscard]] bool LoadSettings();
   // LoadSettings from a store already opened.
-  int LoadSettingsFrom(const SettingsStore& store);
+  [[nodiscard]] bool LoadSettingsFrom(const SettingsStore& store);
   // Takes the boxes in, LevelNumber from the list, and stores the five values.
   void SaveSettings();
 
   // The standard OK: takes the check boxes in and closes; stores nothing.
   void accept() override;
 
-  int LevelNumber = 1;  // the list's index, -1 when it had no selection
-  int OneLevel = 0;
-  int AllLevel = 0;
-  int Music = 0;
-  int Sounds = 0;
+  [[nodiscard]] GameSettings& Values() const { return values_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -47,6 +46,7 @@ class CSettingsDlg : public QDialog {
   void OnAllLevelClicked();
   void OnAcceptClicked();
 
+  GameSettings& values_;
   QComboBox* levelList_ = nullptr;
   QCheckBox* oneLevelBox_ = nullptr;
   QCheckBox* allLevelBox_ = nullptr;

@@ -8,17 +8,7 @@
 
 #include "platform/ChannelDirectory.h"
 #include "platform/MessageChannel.h"
-
-namespace {
-
-constexpr std::size_t kRecordSize = sizeof(RemoteKeyMessage);
-
-[[nodiscard]] uint32_t LittleEndianWord(const std::byte* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-}  // namespace
+#include "remote/KeyRecordCodec.h"
 
 struct KeyChannel::Impl {
   std::optional<MessageChannel> channel;
@@ -55,9 +45,9 @@ void KeyChannel::Open() {
 
 std::optional<RemoteKeyMessage> KeyChannel::Poll() {
   if (!impl_->channel) return std::nullopt;
-  std::array<std::byte, kRecordSize> buffer{};
+  // A longer datagram is read cut to the buffer, and its length says so.
+  std::array<std::byte, kKeyRecordBytes> buffer{};
   const std::optional<std::size_t> length = impl_->channel->Read(buffer);
-  if (length != kRecordSize) return std::nullopt;
-  return RemoteKeyMessage{LittleEndianWord(&buffer[0]), LittleEndianWord(&buffer[4]),
-                          LittleEndianWord(&buffer[8])};
+  if (length != kKeyRecordBytes) return std::nullopt;
+  return DecodeKeyRecord(buffer);
 }

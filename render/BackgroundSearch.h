@@ -25,7 +25,7 @@ class BackgroundSearch {
   enum class State { None, Open, Failed };
 
   // One step; false when the search could not start and the repeat stops.
-  bool Step();
+  [[nodiscard]] bool Step();
 
   FileSearch search_;
   State state_ = State::None;

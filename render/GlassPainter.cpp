@@ -35,7 +35,7 @@ int WholeSeconds(double playTime) {
 
 void TakeTileDraws() {
   for (int i = 0; i < 3; ++i) {
-    (void)Random::Next();
+    static_cast<void>(Random::Next());
   }
 }
 
@@ -151,8 +151,8 @@ std::vector<PixelRect> GlassPainter::DecorSquares() const {
   if (half == 0) {
     return squares;
   }
-  for (int column = 0; column < figure.Width; ++column) {
-    for (int row = 0; row < figure.Height; ++row) {
+  for (int column = 0; column < figure.Width(); ++column) {
+    for (int row = 0; row < figure.Height(); ++row) {
       if (figure.At(row, column) != 0) {
         squares.push_back({8 * side + column * half + 1, 2 * side + row * half + 1, half - 2, half - 2});
       }

@@ -10,8 +10,9 @@ class PictureSource {
   virtual ~PictureSource() = default;
 
   // True when a picture was loaded and is now the store; otherwise the store is as it was.
-  virtual bool Next(Surface& store) = 0;
+  [[nodiscard]] virtual bool Next(Surface& store) = 0;
 
-  // The search through "m:\*.jpg" (or the fallback name) and the JPEG loader.
+  // The search through "m:\*.jpg" (or the fallback name) and the JPEG loader;
+  // in vordex_pictures, the part of the renderer that decodes over Qt.
   [[nodiscard]] static PictureSource& Shared();
 };

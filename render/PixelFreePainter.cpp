@@ -12,7 +12,7 @@ constexpr int kDrawsPerSquare = 3;
 // What the painter's tile painting takes for one square.
 void DrawsOfASquare(int side) {
   if (side == 0) return;
-  for (int i = 0; i < kDrawsPerSquare; ++i) (void)Random::Next();
+  for (int i = 0; i < kDrawsPerSquare; ++i) static_cast<void>(Random::Next());
 }
 
 }  // namespace
@@ -33,11 +33,12 @@ void PixelFreePainter::PaintTiles() {
 
 void PixelFreePainter::DrawField() {
   const CFigure& figure = DecorFigure();
-  for (int column = 0; column < figure.Width; ++column) {
-    for (int row = 0; row < figure.Height; ++row) {
+  for (int column = 0; column < figure.Width(); ++column) {
+    for (int row = 0; row < figure.Height(); ++row) {
       if (figure.At(row, column) != 0) DrawsOfASquare(glass_.CellSize / 2);
     }
   }
 }
 
-void PixelFreePainter::NextBackground() { pictures_.Next(picture_); }
+// Whether a picture came changes nothing this painter draws: it only takes the draws.
+void PixelFreePainter::NextBackground() { static_cast<void>(pictures_.Next(picture_)); }

@@ -40,8 +40,7 @@ class GameRecorder::Host final : public GameHost {
     --recorder_.repaints_;
     recorder_.Write(LineKind::Repaint, {erase ? 1 : 0, std::exchange(recorder_.paintsInRepaint_, outer)});
   }
-  WindowSurface* AcquireWindowSurface() override { return host_.AcquireWindowSurface(); }
-  void ReleaseWindowSurface(WindowSurface* surface) override { host_.ReleaseWindowSurface(surface); }
+  ScopedWindowSurface AcquireWindowSurface() override { return host_.AcquireWindowSurface(); }
   int ClientHeight() const override {
     const int height = host_.ClientHeight();
     recorder_.Write(LineKind::ClientHeight, {height});

@@ -45,8 +45,6 @@ class GameRecorder final : public GameLayer {
   void Closing() override;
   void Ended(const Game& game, const CGlass& glass) override;
 
-  [[nodiscard]] const JournalWriter& Writer() const { return *writer_; }
-
  private:
   class Host;
   class Input;

@@ -178,11 +178,11 @@ void AppendNumber(std::string& out, int64_t value, bool hex) {
   out += buffer;
 }
 
-[[nodiscard]] int HexDigit(char c) {
+[[nodiscard]] std::optional<int> HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -299,10 +299,10 @@ std::string UnescapeName(std::string_view text, int lineNumber) {
     const std::size_t percent = std::min(text.find('%', at), text.size());
     bytes += Utf8ToCp1251(text.substr(at, percent - at));
     if (percent == text.size()) break;
-    const int high = percent + 2 < text.size() ? HexDigit(text[percent + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[percent + 2]) : -1;
-    if (low < 0) throw JournalError(lineNumber, "a name's % is not followed by two hex digits");
-    bytes += static_cast<char>(high * 16 + low);
+    const std::optional<int> high = percent + 2 < text.size() ? HexDigit(text[percent + 1]) : std::nullopt;
+    const std::optional<int> low = high ? HexDigit(text[percent + 2]) : std::nullopt;
+    if (!low) throw JournalError(lineNumber, "a name's % is not followed by two hex digits");
+    bytes += static_cast<char>(*high * 16 + *low);
     at = percent + 3;
   }
   return bytes;

@@ -49,8 +49,7 @@ class JournalReplayer::Host final : public GameHost {
     }
     for (int64_t i = 0; i < line.numbers[1]; ++i) replayer_.PaintOnce(erase);
   }
-  WindowSurface* AcquireWindowSurface() override { return host_.AcquireWindowSurface(); }
-  void ReleaseWindowSurface(WindowSurface* surface) override { host_.ReleaseWindowSurface(surface); }
+  ScopedWindowSurface AcquireWindowSurface() override { return host_.AcquireWindowSurface(); }
   int ClientHeight() const override { return static_cast<int>(replayer_.Answer(LineKind::ClientHeight).numbers[0]); }
   void SetTitle(const std::string& title) override { host_.SetTitle(title); }
   void PlaySound(const char* file) override {

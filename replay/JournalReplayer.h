@@ -47,14 +47,13 @@ class JournalReplayer final : public GameLayer {
   // Plays the journal's calls on the game its host built over this layer, up to
   // the end line, or until timer-1 message number until has returned.
   void Play(Game& game, CGlass& glass, CRecords* records, std::optional<int64_t> until = std::nullopt);
-  // Timer-1 messages delivered so far.
-  [[nodiscard]] int64_t Timer1() const { return timer1_; }
 
  private:
   class Host;
   class Pictures;
   class Prompts;
-  struct UntilReached {};
+  // Thrown from inside the rules at the requested timer-1 message, caught by Play.
+  struct UntilReached : std::exception {};
 
   static constexpr int kMaxDepth = 16;  // calls within the answers to prompts within calls
 

@@ -34,7 +34,7 @@ FrameFiles::FrameFiles(std::string directory, int every) : directory_(std::move(
 void FrameFiles::Present(const Surface& pixels) {
   if (failed_ || presents_++ % every_ != 0) return;
   char name[32];
-  std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(written_ + 1));
+  std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(written_) + 1);
   const std::string path = (std::filesystem::path(directory_) / name).string();
   if (!SavePng(pixels, path)) {
     std::cerr << "vordex-sim: cannot write '" << path << "'\n";

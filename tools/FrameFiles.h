@@ -19,7 +19,6 @@ class FrameFiles {
 
   void Present(const Surface& pixels);
   [[nodiscard]] bool Failed() const { return failed_; }
-  [[nodiscard]] int64_t Written() const { return written_; }
 
  private:
   std::string directory_;

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/Figure.h"
 #include "game/FigureTable.h"
-#include "game/Game.h"
-#include "game/Glass.h"
 #include "game/Random.h"
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
@@ -18,14 +15,18 @@
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 50;
 constexpr uint64_t kTimer2Period = 10'000;
-// The window surface holds the glass at its cell size of 10, what the fitted window shows.
-constexpr int kWindowWidth = kColumns * 10;
-constexpr int kWindowHeight = kRows * 10;
-// The name box takes at most this many characters, one byte each in Windows-1251.
-constexpr std::size_t kNameBoxLength = 14;
+
+// A search that never finds a picture.
+class NoPictureSource final : public PictureSource {
+ public:
+  bool Next(Surface& /*store*/) override { return false; }
+};
+
+[[nodiscard]] PictureSource& NoPictures() {
+  static NoPictureSource none;
+  return none;
+}
 
 // The first expiry strictly after now.
 [[nodiscard]] uint64_t NextExpiryAfter(uint64_t now, uint64_t period) { return (now / period + 1) * period; }
@@ -40,12 +41,11 @@ HeadlessHost::HeadlessHost(Options options)
       name_(options_.name),
       ownWindow_(options_.presented) {
   options_.period = std::max(options_.period, 1);
-  PictureSource& pictures = layer_.WrapPictures(PictureSource::Shared());
+  PictureSource& pictures = layer_.WrapPictures(options_.pictures != nullptr ? *options_.pictures : NoPictures());
   prompts_ = &layer_.WrapPrompts(name_);
   ResetFigureTable();
   Random::Seed(Random::kInitialState);
   if (options_.records) records_ = std::make_unique<CRecords>();
-  figure_ = std::make_unique<CFigure>(MakeFirstFigure());
   if (options_.window != nullptr) window_ = options_.window;
   GlassDrawingFactory painter;
   if (options_.drawing) {
@@ -55,13 +55,10 @@ HeadlessHost::HeadlessHost(Options options)
       painter = options_.pixels ? MakeGlassPainter(Text(), pictures) : MakePixelFreePainter(pictures);
     }
   }
-  glass_ = std::make_unique<CGlass>(kColumns, kRows, painter);
-  figure_->Color = FirstFigureColor();
-  Random::Seed(options_.seed);
+  session_ = std::make_unique<GameSession>(painter, options_.seed, layer_.WrapHost(*this));
   layer_.Seeded(options_.seed);
-  game_ = std::make_unique<Game>(*glass_, *figure_, layer_.WrapHost(*this));
-  input_ = &layer_.WrapInput(*game_);
-  if (options_.drawing && options_.pixels) window_->Resize(kWindowWidth, kWindowHeight);
+  input_ = &layer_.WrapInput(GetGame());
+  if (options_.drawing && options_.pixels) window_->Resize(GameSession::kPixelWidth, GameSession::kPixelHeight);
   nextTimer1_ = static_cast<uint64_t>(options_.period);
   nextTimer2_ = kTimer2Period;
   // The view's window is created, then the application shows the frame: a paint each.
@@ -72,7 +69,7 @@ HeadlessHost::HeadlessHost(Options options)
   }
 }
 
-HeadlessHost::~HeadlessHost() { layer_.Ended(*game_, *glass_); }
+HeadlessHost::~HeadlessHost() { layer_.Ended(GetGame(), Glass()); }
 
 void HeadlessHost::RunUntilTimer1(int64_t count) {
   while (timer1Delivered_ < count) DeliverNextTimer();
@@ -108,9 +105,9 @@ void HeadlessHost::Paint() {
     ++paints_;
     if (!options_.drawing) return;
     if (options_.pixels) {
-      PaintGameView(*glass_, *window_, game_->State().Paused != 0, Text());
+      PaintGameView(Glass(), *window_, GetGame().State().Paused != 0, Text());
     } else {
-      glass_->DrawAll();
+      Glass().DrawAll();
     }
   };
   layer_.Paint(paint);
@@ -120,14 +117,12 @@ void HeadlessHost::PresentingSurface::Show(const Damage& /*damage*/) {
   if (presented_) presented_(Pixels());
 }
 
-WindowSurface* HeadlessHost::AcquireWindowSurface() {
+ScopedWindowSurface HeadlessHost::AcquireWindowSurface() {
   Note("acquire");
-  return window_;
+  return ScopedWindowSurface(*window_, [this] { Note("release"); });
 }
 
-void HeadlessHost::ReleaseWindowSurface(WindowSurface* /*surface*/) { Note("release"); }
-
-int HeadlessHost::ClientHeight() const { return fitted_ ? glass_->PixelHeight() : options_.clientHeight; }
+int HeadlessHost::ClientHeight() const { return fitted_ ? session_->Glass().PixelHeight() : options_.clientHeight; }
 
 void HeadlessHost::SetTitle(const std::string& title) { title_ = title; }
 
@@ -140,11 +135,11 @@ void HeadlessHost::Sleep(int milliseconds) {
 
 uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
 
-HeadlessHost::NameAnswer::NameAnswer(const std::string& name) : name_(name.substr(0, kNameBoxLength)) {}
+HeadlessHost::NameAnswer::NameAnswer(const std::string& name) : name_(name.substr(0, static_cast<std::size_t>(kNameBoxLength))) {}
 
 void HeadlessHost::OfferRecord() {
   Note("offer");
-  if (records_) ::OfferRecord(*glass_, *records_, *prompts_);
+  if (records_) ::OfferRecord(Glass(), *records_, *prompts_);
 }
 
 void HeadlessHost::FitFrameToGlass() {

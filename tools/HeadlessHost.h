@@ -10,28 +10,21 @@
 #include <vector>
 
 #include "game/GameHost.h"
-#include "game/Glass.h"
+#include "game/GameSession.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
 #include "records/PlayerPrompts.h"
 
-class CFigure;
-class CGlass;
 class CRecords;
-class Game;
 class GameInput;
 class GameLayer;
+class PictureSource;
 class TextPainter;
 
 // The game without a window: the view's construction in its order, a virtual
 // millisecond clock that drives the two timers, and a window surface that keeps
-// the last frame presented. Tests and the simulator run the real rules on it.
-//
-// Contract (see the README): timer 1 falls due at every multiple of its period,
-// timer 2 at every multiple of 10,000 ms, timer 1 first at an equal time. Sleep
-// advances the clock; a timer that fell due once or more during a block is
-// delivered once at the block's end (both in the order of their first missed
-// expiry), then again at its next expiry after that.
+// the last frame presented. Tests and the simulator run the real rules on it,
+// under the contract of docs/rules.md ("The headless host").
 class HeadlessHost final : public GameHost {
  public:
   struct Options {
@@ -44,6 +37,9 @@ class HeadlessHost final : public GameHost {
     bool drawing = true;        // a real glass painter; false: rules only
     bool pixels = true;         // false: the painter's random draws without its pixels (no frames)
     GlassDrawingFactory makeDrawing;  // another drawing side instead of the real painter (tests)
+    // Where the painter's background pictures come from (the game's is
+    // PictureSource::Shared()); none: no picture is ever found.
+    PictureSource* pictures = nullptr;
     WindowSurface* window = nullptr;  // another window surface instead of the host's own (tests)
     TextPainter* text = nullptr;  // fonts for the frames; none draws no text
     bool records = true;        // build the records table ("records.dat" in the cwd)
@@ -67,13 +63,13 @@ class HeadlessHost final : public GameHost {
   // Queues a whole 12-byte record on the key channel.
   void QueueKeyRecord(const RemoteKeyMessage& record);
 
-  [[nodiscard]] Game& GetGame() { return *game_; }
+  [[nodiscard]] Game& GetGame() { return session_->GetGame(); }
   // The game as the window's events reach it: through the layer, when there is one.
   [[nodiscard]] GameInput& Input() { return *input_; }
   // The record prompts as the game reaches them (through the layer, when there is one).
   [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
-  [[nodiscard]] CGlass& Glass() { return *glass_; }
-  [[nodiscard]] CFigure& Figure() { return *figure_; }
+  [[nodiscard]] CGlass& Glass() { return session_->Glass(); }
+  [[nodiscard]] CFigure& Figure() { return session_->Figure(); }
   [[nodiscard]] CRecords* Records() { return records_.get(); }
   [[nodiscard]] int64_t Timer1Delivered() const { return timer1Delivered_; }
   [[nodiscard]] const std::string& Title() const { return title_; }
@@ -88,8 +84,7 @@ class HeadlessHost final : public GameHost {
 
   // GameHost
   void Repaint(bool erase) override;
-  WindowSurface* AcquireWindowSurface() override;
-  void ReleaseWindowSurface(WindowSurface* surface) override;
+  ScopedWindowSurface AcquireWindowSurface() override;
   [[nodiscard]] int ClientHeight() const override;
   void SetTitle(const std::string& title) override;
   void PlaySound(const char* file) override;
@@ -136,11 +131,9 @@ class HeadlessHost final : public GameHost {
   NullTextPainter nullText_;
   NameAnswer name_;
   PlayerPrompts* prompts_ = &name_;
-  // Built in the view's order: records table, first figure, glass.
+  // Built in the view's order: the records table, then the session.
   std::unique_ptr<CRecords> records_;
-  std::unique_ptr<CFigure> figure_;
-  std::unique_ptr<CGlass> glass_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<GameSession> session_;
   GameInput* input_ = nullptr;  // the game, or the layer over it
   PresentingSurface ownWindow_;
   WindowSurface* window_ = &ownWindow_;

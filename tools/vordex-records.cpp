@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,8 +107,9 @@ struct Contents {
   bool longer = false;
 };
 
-struct ReadError {
-  std::string message;
+class ReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class Descriptor {
@@ -238,7 +240,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     return kParser.Report(error);
   } catch (const ReadError& error) {
-    std::cerr << "vordex-records: " << error.message << "\n";
+    std::cerr << "vordex-records: " << error.what() << "\n";
     return kCannotRead;
   }
 }

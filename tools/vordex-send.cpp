@@ -20,6 +20,7 @@
 #include "platform/MessageChannel.h"
 #include "platform/OptionParser.h"
 #include "remote/KeyChannel.h"
+#include "remote/KeyRecordCodec.h"
 #include "tools/ParseNumber.h"
 
 namespace {
@@ -169,15 +170,6 @@ const OptionParser kParser("vordex-send", kUsage, kOptions);
   return options;
 }
 
-[[nodiscard]] std::array<std::byte, sizeof(RemoteKeyMessage)> Encode(const RemoteKeyMessage& message) {
-  std::array<std::byte, sizeof(RemoteKeyMessage)> bytes{};
-  const std::array<uint32_t, 3> words{message.Message, message.KeyCode, message.KeyData};
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<std::byte>(words[i / 4] >> (8 * (i % 4)));
-  }
-  return bytes;
-}
-
 class Sender {
  public:
   explicit Sender(const Options& options)
@@ -197,7 +189,7 @@ class Sender {
 
  private:
   [[nodiscard]] bool SendOne(const RemoteKeyMessage& message, const std::string& event) {
-    const auto bytes = Encode(message);
+    const auto bytes = EncodeKeyRecord(message);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.timeoutMs);
     for (;;) {
       switch (SendMessage(name_, bytes)) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/CodePage1251.h"
 #include "platform/OptionParser.h"
 #include "platform/QtTextPainter.h"
+#include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "tools/FrameFiles.h"
@@ -77,8 +79,9 @@ journal that cannot be read, 3 a replay out of step with its journal.
 )";
 
 // A run that cannot go on for a reason other than its command line (status 1).
-struct RunError {
-  std::string message;
+class RunError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 struct KeyEvent {
@@ -323,7 +326,7 @@ void PrintResult(HeadlessHost& host, std::optional<bool> inStep = std::nullopt) 
       "\"FigureX\": %d, \"FigureY\": %d, \"Width\": %d, \"Color\": %u, \"Style\": %d, \"SubStep\": %d, "
       "\"GamesOver\": %d, \"RandState\": %u%s}\n",
       state.TickCount, glass.Score, glass.Lines, glass.Level, glass.PlayTime, state.FigureX, state.FigureY,
-      figure.Width, figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State(),
+      figure.Width(), figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State(),
       !inStep ? "" : *inStep ? ", \"InStep\": true" : ", \"InStep\": false");
 }
 
@@ -378,6 +381,8 @@ int Simulate(int argc, char** argv) {
   QGuiApplication application(qtArgc, argv);
   // Without a picture to write, the painter's pixels are left out: its random draws are all the game sees.
   options.host.pixels = !options.pngFile.empty() || !options.framesDir.empty();
+  options.host.pictures = &PictureSource::Shared();
+  options.host.pictures = &PictureSource::Shared();
   std::unique_ptr<QtTextPainter> text;
   if (options.text && options.host.pixels) {
     text = std::make_unique<QtTextPainter>();
@@ -415,7 +420,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     return kParser.Report(error);
   } catch (const RunError& error) {
-    std::cerr << "vordex-sim: " << error.message << "\n";
+    std::cerr << "vordex-sim: " << error.what() << "\n";
     return 1;
   }
 }

@@ -25,7 +25,7 @@
 #include "game/Glass.h"
 #include "game/Random.h"
 #include "records/Records.h"
-#include "ModalCloser.h"
+#include "testing/ModalScript.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ namespace fs = std::filesystem;
 class ShellTest : public testing::Test {
  protected:
   void SetUp() override {
-    ModalCloser closer;
+    ModalScript closer;
     ASSERT_TRUE(app_.InitInstance({}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.Seen().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.Titles().isEmpty(); }, 2000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
   }
 
@@ -138,13 +138,13 @@ TEST_F(ShellTest, EditKeysAndPaneKeysHaveNoCommand) {
       {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ShiftModifier},
       {Qt::Key_F6, Qt::NoModifier},          {Qt::Key_F6, Qt::ShiftModifier},
   };
-  ModalCloser closer;
+  ModalScript closer;
   for (const auto& k : keys) {
     QTest::keyClick(&View(), k.key, k.modifiers);
     QApplication::processEvents();
     EXPECT_EQ(Frame().windowTitle(), "PLAYER-1 - VordexMFC") << QKeySequence(k.key | k.modifiers).toString().toStdString();
   }
-  EXPECT_TRUE(closer.Seen().isEmpty()) << closer.Seen().join(", ").toStdString();
+  EXPECT_TRUE(closer.Titles().isEmpty()) << closer.Titles().join(", ").toStdString();
   EXPECT_TRUE(Frame().isVisible());
   EXPECT_FALSE(fs::exists("save1.vdx")) << "no key typed a save";
   EXPECT_EQ(State().Paused, 0);
@@ -263,10 +263,10 @@ TEST_F(ShellTest, LeftButtonFitsTheFrameAroundTheGlass) {
 
 TEST_F(ShellTest, RightButtonRunsTheSettingsAndRetimesTimer1) {
   EXPECT_EQ(View().Timer1Period(), 25);
-  ModalCloser closer;
+  ModalScript closer;
   QTest::mouseClick(&View(), Qt::RightButton);
-  EXPECT_EQ(closer.Seen(), QStringList{QStringLiteral("Настройка игры")});
-  EXPECT_EQ(View().Timer1Period(), TimerPeriodFor(View().Settings().LevelNumber));
+  EXPECT_EQ(closer.Titles(), QStringList{QStringLiteral("Настройка игры")});
+  EXPECT_EQ(View().Timer1Period(), TimerPeriodFor(View().Settings().Values().LevelNumber));
   EXPECT_EQ(View().Timer1Period(), 37) << "the stored default level is 1";
 }
 
@@ -347,9 +347,9 @@ TEST_F(ShellTest, PaintHandsTheDocumentTheViewsReferences) {
 TEST_F(ShellTest, ClosingWithoutAQualifyingScoreClosesAtOnce) {
   Frame().show();
   View().repaint();
-  ModalCloser closer;
+  ModalScript closer;
   EXPECT_TRUE(Frame().close());
-  EXPECT_TRUE(closer.Seen().isEmpty());
+  EXPECT_TRUE(closer.Titles().isEmpty());
 }
 
 // The framework's own settings area, where the recent-file list lives.
@@ -390,19 +390,19 @@ TEST_F(DocumentCommandsTest, OpenedFilesTitleTheDocumentAndFillTheRecentListOfFo
 }
 
 TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedFailsTheStartWithAMessage) {
-  ModalCloser closer;
+  ModalScript closer;
   CVordexMFCApp other;
   EXPECT_FALSE(other.InitInstance({QStringLiteral("no-such-file.vdx")}));
-  ASSERT_EQ(closer.Seen().size(), 1);
-  EXPECT_EQ(closer.Seen().front(), "VordexMFC");
+  ASSERT_EQ(closer.Titles().size(), 1);
+  EXPECT_EQ(closer.Titles().front(), "VordexMFC");
 }
 
 TEST_F(DocumentCommandsTest, SaveNeverEmptiesAFileWithoutAsking) {
   const QString path = MakeFile("opened.txt", "precious");
   ASSERT_TRUE(app_.Document()->OnOpenDocument(path));
-  ModalCloser closer;  // cancels the Save As dialog
+  ModalScript closer;  // cancels the Save As dialog
   app_.OnFileSave();
-  EXPECT_EQ(closer.Seen().size(), 1) << "Save asks for a name instead";
+  EXPECT_EQ(closer.Titles().size(), 1) << "Save asks for a name instead";
   EXPECT_EQ(QFile(path).size(), 8);
 }
 
@@ -417,7 +417,7 @@ TEST_F(DocumentCommandsTest, SavingWritesAnEmptyFile) {
 
 TEST(ShellLifecycle, EndingTheApplicationWritesTheRecordsOnceMore) {
   {
-    ModalCloser closer;
+    ModalScript closer;
     CVordexMFCApp app;
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_TRUE(fs::exists("records.dat"));

@@ -7,7 +7,7 @@
 #include "game/FigureTable.h"
 #include "game/Glass.h"
 #include "game/Random.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 
@@ -32,6 +32,27 @@ TEST_F(Figures, TableShapes) {
     EXPECT_EQ(entry.SubStep, 0);
   }
   EXPECT_EQ(Rows(DecorFigure()), (Matrix{"100", "110", "100"}));
+}
+
+// The matrix takes width x height bytes from the start of what it is given;
+// what is missing stays clear, what is left over is not read.
+TEST(FigureMatrix, TakesItsBytesFromTheSpanWithinItsSize) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    Matrix expected;
+  };
+  const Case cases[] = {
+      {"exact", {1, 0, 0, 1}, {"10", "01"}},
+      {"longer", {1, 1, 0, 1, 1, 1, 1}, {"11", "01"}},
+      {"shorter", {0, 1, 1}, {"01", "10"}},
+      {"empty", {}, {"00", "00"}},
+  };
+  for (const Case& c : cases) {
+    const CFigure figure(2, 2, c.bytes);
+    EXPECT_EQ(Rows(figure), c.expected) << c.name;
+  }
+  EXPECT_EQ(Rows(CFigure(-3, 2, std::vector<unsigned char>{1, 1})), (Matrix{"", ""})) << "a negative width is 0";
 }
 
 struct RotationCase {
@@ -160,11 +181,38 @@ TEST_F(Figures, SpawnTakesItsDrawsInOrder) {
     EXPECT_EQ(Rows(FigureTable()[c.turnedEntry]), c.turnedShape);
 
     Random::Seed(c.seed);
-    for (int i = 0; i < c.draws; ++i) (void)Random::Next();
+    for (int i = 0; i < c.draws; ++i) static_cast<void>(Random::Next());
     const uint32_t afterDraws = Random::State();
     Random::Seed(c.seed);
     SpawnFigure(figure);
     EXPECT_EQ(Random::State(), afterDraws) << "exactly " << c.draws << " draws";
+  }
+}
+
+// The first draw of a spawn, mod 100, picks the entry: up to 40 entry 4, up
+// to 60 entry 5, up to 70 entry 1, up to 90 entry 2, above that entry 3. Each
+// case finds a seed whose first draw is the boundary value and whose spawn
+// keeps the entry (no single cell).
+TEST_F(Figures, SpawnEntryAtEveryBoundaryOfTheDraw) {
+  struct Case {
+    int draw;
+    int entry;
+  };
+  const Case cases[] = {{0, 4},  {40, 4}, {41, 5}, {60, 5}, {61, 1},
+                        {70, 1}, {71, 2}, {90, 2}, {91, 3}, {99, 3}};
+  for (const Case& c : cases) {
+    bool found = false;
+    for (uint32_t seed = 0; seed < 100'000 && !found; ++seed) {
+      Random::Seed(seed);
+      if (Random::Next() % 100 != c.draw) continue;
+      CFigure figure = MakeFirstFigure();
+      Random::Seed(seed);
+      SpawnFigure(figure);
+      if (figure.SharesMatrixWith(FigureTable()[6])) continue;
+      found = true;
+      EXPECT_TRUE(figure.SharesMatrixWith(FigureTable()[c.entry])) << "draw " << c.draw << " (seed " << seed << ")";
+    }
+    EXPECT_TRUE(found) << "no seed draws " << c.draw;
   }
 }
 
@@ -194,7 +242,7 @@ TEST(FirstFigure, ColourFromThreeDrawsBeforeSeeding) {
   // 26500, 19169, 15724: green only.
   EXPECT_EQ(FirstFigureColor(), 0x00FF00u);
   // Skipping 11478: 29358, 26962, 24464 are all even: pure red instead of nothing.
-  (void)Random::Next();
+  static_cast<void>(Random::Next());
   EXPECT_EQ(FirstFigureColor(), 0x0000FFu);
   const CFigure first = MakeFirstFigure();
   EXPECT_EQ(Rows(first), (Matrix{"001", "111", "000"}));
@@ -206,7 +254,7 @@ TEST(RandomSequence, IsTheRuntimeLinearCongruentialGenerator) {
   Random::Seed(Random::kInitialState);
   for (const int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358}) EXPECT_EQ(Random::Next(), expected);
   Random::Seed(0xFFFFFFFFu);
-  (void)Random::Next();
+  static_cast<void>(Random::Next());
   EXPECT_EQ(Random::State(), 0xFFFFFFFFu * 214013u + 2531011u);
 }
 

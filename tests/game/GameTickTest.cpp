@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/FigureTable.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 
@@ -272,7 +272,7 @@ TEST_F(GameTick, SpawnAtTheRightWallEndsTheGameWhenTheSquareComes) {
   UseFigure(FigureTable()[6], 79, 49);
   Ticks(1);
   EXPECT_EQ(TheGame().GamesOver(), 1);
-  EXPECT_EQ(Figure().Width, 2);
+  EXPECT_EQ(Figure().Width(), 2);
 }
 
 TEST_F(GameTick, TitleNamesThePlayer) {

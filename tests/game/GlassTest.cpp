@@ -5,7 +5,7 @@
 #include "game/BurstAnimation.h"
 #include "game/Glass.h"
 #include "game/Random.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST_F(RowClearing, DrawsFromTheSharedSequence) {
     Glass().Reset();
     for (int i = 0; i < c.fullRows; ++i) Row(49 - i);
     Random::Seed(99);
-    for (int i = 0; i < 3 + 3 * c.particles; ++i) (void)Random::Next();
+    for (int i = 0; i < 3 + 3 * c.particles; ++i) static_cast<void>(Random::Next());
     const uint32_t expected = Random::State();
     Random::Seed(99);
     Glass().ClearFullRows(Host());

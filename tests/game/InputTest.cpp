@@ -7,7 +7,7 @@
 
 #include "game/FigureTable.h"
 #include "game/Snapshot.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 

@@ -3,40 +3,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/FigureTable.h"
 #include "game/Snapshot.h"
-#include "platform/AtomicFile.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/Files.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::byte>;
-
-[[nodiscard]] Bytes FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  Bytes bytes(chars.size());
-  std::transform(chars.begin(), chars.end(), bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
-  return bytes;
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-[[nodiscard]] std::vector<std::string> DirectoryNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class Snapshot : public RulesFixture {
  protected:
@@ -149,38 +126,6 @@ TEST_F(Snapshot, TheFirstTickLoadsAndLeavesTheStatisticsAlone) {
   EXPECT_TRUE(Occupied(5, 49)) << "the full row stays until the next lock";
   EXPECT_EQ(Glass().Score, 120);
   EXPECT_EQ(Glass().PlayTime, 3.5);
-}
-
-TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles) {
-  TempDirectory dir;
-  const Bytes first(100, std::byte{1});
-  const Bytes second(48'000, std::byte{2});
-  ASSERT_TRUE(WriteFileAtomically("data.bin", first, false).Done());
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(WriteFileAtomically("data.bin", second, i % 2 == 0).Done());
-  EXPECT_EQ(FileBytes("data.bin"), second);
-  EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"data.bin"});
-}
-
-TEST(AtomicFile, AFailedReplaceKeepsTheOldAndCleansUp) {
-  TempDirectory dir;
-  fs::create_directory("taken");
-  fs::create_directory("taken/inside");  // a non-empty directory cannot be renamed over
-  EXPECT_EQ(WriteFileAtomically("taken", Bytes(10), false).kind, FileOutcome::Kind::CannotWrite);
-  EXPECT_EQ(WriteFileAtomically("no-such-dir/data.bin", Bytes(10), true).kind, FileOutcome::Kind::CannotWrite);
-  EXPECT_TRUE(fs::is_directory("taken/inside"));
-  EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"taken"});
-}
-
-TEST(AtomicFile, ReadFileIntoStopsAtTheBuffer) {
-  TempDirectory dir;
-  WriteBytes("long.bin", Bytes(100, std::byte{9}));
-  Bytes buffer(30);
-  const FileOutcome read = ReadFileInto("long.bin", buffer);
-  EXPECT_TRUE(read.Done());
-  EXPECT_EQ(read.bytes, 30u);
-  EXPECT_EQ(buffer, Bytes(30, std::byte{9}));
-  EXPECT_EQ(ReadFileInto("missing.bin", buffer).kind, FileOutcome::Kind::Missing);
-  EXPECT_EQ(ReadFileInto(".", buffer).kind, FileOutcome::Kind::CannotRead);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "game/RemoteKeyMessage.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
-#include "tests/hardening/TempDir.h"
+#include "testing/TempDirTest.h"
 #include "tools/HeadlessHost.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "game/Snapshot.h"
 #include "platform/AtomicFile.h"
 #include "records/Records.h"
-#include "tests/hardening/TempDir.h"
+#include "testing/TempDirTest.h"
 
 namespace fs = std::filesystem;
 

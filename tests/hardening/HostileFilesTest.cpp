@@ -23,7 +23,7 @@
 #include "platform/AtomicFile.h"
 #include "records/Records.h"
 #include "tests/hardening/ChildProcess.h"
-#include "tests/hardening/TempDir.h"
+#include "testing/TempDirTest.h"
 #include "tools/HeadlessHost.h"
 
 namespace fs = std::filesystem;

@@ -21,8 +21,9 @@
 #include "platform/Surface.h"
 #include "platform/TextPainter.h"
 #include "render/GlassPainter.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirTest.h"
 #include "tests/hardening/ChildProcess.h"
-#include "tests/hardening/TempDir.h"
 #include "tools/HeadlessHost.h"
 
 namespace fs = std::filesystem;
@@ -177,7 +178,7 @@ TEST_F(PictureFolder, EveryChangeKeepsTheStoreWithinTheLimitsAndTheGamePlaysOn) 
     NullTextPainter text;
     CGlass glass(80, 50);
     GlassPainter painter(glass, text);
-    HeadlessHost::Options options;
+    HeadlessHost::Options options = PaintedOptions();
     options.records = false;
     HeadlessHost host(options);
     int largest = 0;

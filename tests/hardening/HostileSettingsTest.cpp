@@ -15,7 +15,8 @@
 #include "game/Snapshot.h"
 #include "platform/QtTextPainter.h"
 #include "records/SettingsDlg.h"
-#include "tests/hardening/TempDir.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirTest.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -56,17 +57,18 @@ class HostileSettings : public TempDirTest, public testing::WithParamInterface<S
 };
 
 TEST_P(HostileSettings, GamePlaysAtTheLevelTheyGiveWithAPositivePeriod) {
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   RunInitialUpdateStep(dialog);
-  const int period = TimerPeriodFor(dialog.LevelNumber);
+  const int period = TimerPeriodFor(dialog.Values().LevelNumber);
   EXPECT_EQ(period, GetParam().period);
 
   QtTextPainter text;
-  HeadlessHost::Options options;
+  HeadlessHost::Options options = PaintedOptions();
   options.records = false;
   options.text = &text;
-  options.allLevel = dialog.AllLevel;
-  options.levelNumber = dialog.LevelNumber;
+  options.allLevel = dialog.Values().AllLevel;
+  options.levelNumber = dialog.Values().LevelNumber;
   options.period = period;
   HeadlessHost host(options);
   host.GetGame().KeyDown(VirtualKey::Down);

@@ -26,8 +26,8 @@
 #include "game/Snapshot.h"
 #include "platform/SettingsStore.h"
 #include "records/Records.h"
+#include "testing/TempDirTest.h"
 #include "tests/hardening/ChildProcess.h"
-#include "tests/hardening/TempDir.h"
 
 namespace fs = std::filesystem;
 

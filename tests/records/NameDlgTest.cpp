@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "ModalScript.h"
-#include "UiTestSupport.h"
+#include "testing/ModalScript.h"
+#include "testing/TypeText.h"
 #include "records/NameDlg.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "ModalScript.h"
-#include "UiTestSupport.h"
+#include "testing/ModalScript.h"
+#include "testing/TypeText.h"
 #include "game/Glass.h"
 #include "game/Random.h"
 #include "records/DialogPrompts.h"
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +52,7 @@ TEST_F(RecordPromptsTest, AScoreThatDoesNotBeatTheTenthAsksNothing) {
   for (const int score : {0, 200}) {
     glass_.Score = score;
     fs::remove(kRecordsFile);
-    const ModalScript script({});
+    const ModalScript script;
     OfferRecord(glass_, *records_, dialogs_);
     EXPECT_TRUE(ConfirmClose(glass_, *records_, dialogs_));
     EXPECT_FALSE(script.Unexpected()) << "score " << score;

@@ -12,7 +12,7 @@
 
 #include "game/Random.h"
 #include "records/Records.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 
 namespace fs = std::filesystem;
 

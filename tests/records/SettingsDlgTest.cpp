@@ -14,8 +14,8 @@
 #include <QSettings>
 #include <QtTest/QTest>
 
-#include "ModalScript.h"
-#include "UiTestSupport.h"
+#include "testing/ModalScript.h"
+#include "testing/ScopedConfigHome.h"
 #include "platform/SettingsStore.h"
 #include "records/SettingsDlg.h"
 
@@ -27,7 +27,7 @@ constexpr std::array<const char*, 5> kNames = {"OneLevel", "AllLevel", "LevelNum
 constexpr Values kFirstStart = {0, 1, 1, 0, 0};
 
 Values FieldsOf(const CSettingsDlg& dialog) {
-  return {dialog.OneLevel, dialog.AllLevel, dialog.LevelNumber, dialog.Music, dialog.Sounds};
+  return {dialog.Values().OneLevel, dialog.Values().AllLevel, dialog.Values().LevelNumber, dialog.Values().Music, dialog.Values().Sounds};
 }
 
 QCheckBox* Box(QWidget& dialog, const char* id) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(id)); }
@@ -94,7 +94,8 @@ class SettingsDlgTest : public ::testing::Test {
 };
 
 TEST_F(SettingsDlgTest, FirstStartShowsTheDefaultsAndStoresThemBeforeEscape) {
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   ASSERT_FALSE(StoreExists());
   const ModalScript script({[&](QWidget& modal) {
     EXPECT_EQ(modal.windowTitle(), QStringLiteral("Настройка игры"));
@@ -118,8 +119,9 @@ TEST_F(SettingsDlgTest, FirstStartShowsTheDefaultsAndStoresThemBeforeEscape) {
 
 TEST_F(SettingsDlgTest, AnExistingKeyIsLoadedWithoutADialog) {
   WriteStore(Values{1, 0, 7, 1, 0});
-  CSettingsDlg dialog;
-  const ModalScript script({});
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
+  const ModalScript script;
   RunInitialUpdateStep(dialog);
   EXPECT_FALSE(script.Unexpected()) << "no dialog while the key exists";
   EXPECT_EQ(FieldsOf(dialog), (Values{1, 0, 7, 1, 0}));
@@ -133,8 +135,9 @@ TEST_F(SettingsDlgTest, HandEditedValuesNeverBreakTheLoad) {
               {"LevelNumber", "99999999999"},
               {"Music", "3"},
               {"Sounds", "1,2"}});
-  CSettingsDlg dialog;
-  EXPECT_EQ(dialog.LoadSettings(), 0);
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
+  EXPECT_TRUE(dialog.LoadSettings());
   EXPECT_EQ(FieldsOf(dialog), (Values{0, -5, 1, 3, 0}));
   RunWith(dialog, [](QWidget& modal) {
     EXPECT_EQ(BoxesOf(modal), (std::array<int, 4>{0, 1, 1, 0})) << "a field other than 0 shows checked";
@@ -144,13 +147,14 @@ TEST_F(SettingsDlgTest, HandEditedValuesNeverBreakTheLoad) {
 
 TEST_F(SettingsDlgTest, ALevelOutsideTheListLeavesNoSelectionAndAcceptingStoresMinusOne) {
   WriteStore(Values{0, 1, 42, 0, 0});
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   RunWith(dialog, [](QWidget& modal) {
     EXPECT_EQ(List(modal)->currentIndex(), -1);
     EXPECT_TRUE(List(modal)->currentText().isEmpty());
     modal.findChild<QPushButton*>(QStringLiteral("1004"))->click();
   });
-  EXPECT_EQ(dialog.LevelNumber, -1);
+  EXPECT_EQ(dialog.Values().LevelNumber, -1);
   EXPECT_EQ(Stored()[2], -1);
 }
 
@@ -166,7 +170,8 @@ class SettingsDlgClickTest : public SettingsDlgTest, public ::testing::WithParam
 // field again, which undoes a music or sounds click not yet taken in.
 TEST_P(SettingsDlgClickTest, LevelModeBoxesForceEachOther) {
   WriteStore(kFirstStart);
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   RunWith(dialog, [](QWidget& modal) {
     for (const char* id : GetParam().clicks) ClickBox(modal, id);
     EXPECT_EQ(BoxesOf(modal), GetParam().boxes);
@@ -175,8 +180,8 @@ TEST_P(SettingsDlgClickTest, LevelModeBoxesForceEachOther) {
   EXPECT_EQ(Stored(), kFirstStart) << "Escape stores nothing";
   // The handlers' own values stay in the fields after Escape.
   const bool oneLevel = GetParam().boxes[0] == 1;
-  EXPECT_EQ(dialog.OneLevel, oneLevel ? 1 : 0);
-  EXPECT_EQ(dialog.AllLevel, oneLevel ? 0 : 1);
+  EXPECT_EQ(dialog.Values().OneLevel, oneLevel ? 1 : 0);
+  EXPECT_EQ(dialog.Values().AllLevel, oneLevel ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,22 +197,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsDlgTest, LevelNineWithEscapeKeepsTheOldLevel) {
   WriteStore(kFirstStart);
-  CSettingsDlg dialog;
-  dialog.LoadSettings();
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
+  static_cast<void>(dialog.LoadSettings());
   RunWith(dialog, [](QWidget& modal) {
     ChooseLevel(modal, 9);
     EXPECT_EQ(List(modal)->currentText(), QStringLiteral("Уровень 9"));
     PressKey(modal, Qt::Key_Escape);
   });
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(dialog.LevelNumber, 1);
+  EXPECT_EQ(dialog.Values().LevelNumber, 1);
   EXPECT_EQ(Stored(), kFirstStart);
-  EXPECT_EQ(TimerPeriodFor(dialog.LevelNumber), 37) << "timer 1 is re-armed from the old level";
+  EXPECT_EQ(TimerPeriodFor(dialog.Values().LevelNumber), 37) << "timer 1 is re-armed from the old level";
 }
 
 TEST_F(SettingsDlgTest, LevelNineWithAcceptStoresEverythingAndTicksEveryFiveMs) {
   WriteStore(kFirstStart);
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   RunWith(dialog, [](QWidget& modal) {
     ChooseLevel(modal, 9);
     ClickBox(modal, "1007");
@@ -216,14 +223,15 @@ TEST_F(SettingsDlgTest, LevelNineWithAcceptStoresEverythingAndTicksEveryFiveMs) 
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(FieldsOf(dialog), (Values{0, 1, 9, 0, 1}));
   EXPECT_EQ(Stored(), (Values{0, 1, 9, 0, 1}));
-  EXPECT_EQ(TimerPeriodFor(dialog.LevelNumber), 5);
+  EXPECT_EQ(TimerPeriodFor(dialog.Values().LevelNumber), 5);
 }
 
 // Enter is the standard OK: the boxes are taken in, nothing is stored, the
 // list is ignored; the next opening brings the stored values back.
 TEST_F(SettingsDlgTest, EnterTakesTheBoxesInAndStoresNothing) {
   WriteStore(kFirstStart);
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   RunWith(dialog, [](QWidget& modal) {
     ClickBox(modal, "1006");
     ChooseLevel(modal, 9);
@@ -240,7 +248,7 @@ TEST_F(SettingsDlgTest, EnterTakesTheBoxesInAndStoresNothing) {
     EXPECT_EQ(List(modal)->count(), 10) << "the list is filled afresh on every opening";
     PressKey(modal, Qt::Key_Escape);
   });
-  EXPECT_EQ(dialog.Music, 0);
+  EXPECT_EQ(dialog.Values().Music, 0);
 }
 
 struct EnterCase {
@@ -254,7 +262,8 @@ class SettingsDlgEnterTest : public SettingsDlgTest, public ::testing::WithParam
 // Enter presses a push button only while it has the focus; anywhere else it is the standard OK.
 TEST_P(SettingsDlgEnterTest, EnterActsOnTheFocusedControl) {
   WriteStore(kFirstStart);
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   RunWith(dialog, [](QWidget& modal) {
     ChooseLevel(modal, 9);
     ClickBox(modal, "1007");
@@ -262,10 +271,10 @@ TEST_P(SettingsDlgEnterTest, EnterActsOnTheFocusedControl) {
     PressKey(modal, Qt::Key_Return);
   });
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.Sounds, 1) << "the boxes are taken in either way";
+  EXPECT_EQ(dialog.Values().Sounds, 1) << "the boxes are taken in either way";
   const Values accepted = {0, 1, 9, 0, 1};
   EXPECT_EQ(Stored(), GetParam().stores ? accepted : kFirstStart);
-  EXPECT_EQ(dialog.LevelNumber, GetParam().stores ? 9 : 1);
+  EXPECT_EQ(dialog.Values().LevelNumber, GetParam().stores ? 9 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, SettingsDlgEnterTest,
@@ -275,17 +284,19 @@ INSTANTIATE_TEST_SUITE_P(Focus, SettingsDlgEnterTest,
 
 TEST_F(SettingsDlgTest, TheCloseBoxCancels) {
   WriteStore(kFirstStart);
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   RunWith(dialog, [](QWidget& modal) {
     ClickBox(modal, "1006");
     modal.close();
   });
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(dialog.Music, 0);
+  EXPECT_EQ(dialog.Values().Music, 0);
 }
 
 TEST_F(SettingsDlgTest, ControlsFollowTheTemplatesTabOrderInsideTheDialog) {
-  CSettingsDlg dialog;
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
   QStringList order;
   QWidget* start = List(dialog);
   QWidget* w = start;

@@ -16,10 +16,11 @@
 #include <optional>
 #include <string>
 
-#include "ChannelTestSupport.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
-#include "tests/support/TempDirectory.h"
+#include "remote/KeyRecordCodec.h"
+#include "testing/ChannelTestSupport.h"
+#include "testing/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -160,7 +161,7 @@ TEST(SecondUser, CannotBindThePlayersNamesNorDeliverToThem) {
   const int status = AsStranger([&] {
     // Straight at the player's sockets: the directory shuts the stranger out.
     for (int i = 0; i < 100; ++i) {
-      if (SendMessage(one, Encode({256, 0x25, 0xEE})) == SendResult::Sent) return 1;
+      if (SendMessage(one, EncodeKeyRecord({256, 0x25, 0xEE})) == SendResult::Sent) return 1;
     }
     if (MessageChannel::Open(one) || MessageChannel::Open(two)) return 2;
     // The stranger's own games number their players in their own directory,
@@ -177,7 +178,7 @@ TEST(SecondUser, CannotBindThePlayersNamesNorDeliverToThem) {
   EXPECT_EQ(status, 0) << "1: delivered to the player, 2: bound a player's name, 3: took the player's numbers";
 
   EXPECT_EQ(player.Poll(), std::nullopt);
-  EXPECT_EQ(SendMessage(one, Encode({256, 0x27, 1})), SendResult::Sent);
+  EXPECT_EQ(SendMessage(one, EncodeKeyRecord({256, 0x27, 1})), SendResult::Sent);
   EXPECT_EQ(player.Poll(), (RemoteKeyMessage{256, 0x27, 1}));
   KeyChannel second;
   second.Open();

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ChannelTestSupport.h"
 #include "platform/ChannelDirectory.h"
 #include "platform/MessageChannel.h"
+#include "remote/KeyRecordCodec.h"
+#include "testing/ChannelTestSupport.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(KeyChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
   EXPECT_EQ(third.PlayerNumber(), 0);
   EXPECT_EQ(third.Poll(), std::nullopt);
 
-  ASSERT_EQ(SendMessage(KeyChannel::NameFor(2), Encode({256, 0x25, 0})), SendResult::Sent);
+  ASSERT_EQ(SendMessage(KeyChannel::NameFor(2), EncodeKeyRecord({256, 0x25, 0})), SendResult::Sent);
   EXPECT_EQ(first.Poll(), std::nullopt);
   EXPECT_EQ(second.Poll(), (RemoteKeyMessage{256, 0x25, 0}));
 }
@@ -72,7 +73,7 @@ TEST_F(KeyChannelTest, AMessageOfAnyOtherLengthIsConsumedAndIgnored) {
   for (const std::size_t length : {0u, 4u, 11u, 13u, 100u, 65000u}) {
     SCOPED_TRACE(length);
     ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), Bytes(length, 0x01)), SendResult::Sent);
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), Encode({257, 0x27, 9})), SendResult::Sent);
+    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord({257, 0x27, 9})), SendResult::Sent);
     EXPECT_EQ(channel.Poll(), std::nullopt);
     EXPECT_EQ(channel.Poll(), (RemoteKeyMessage{257, 0x27, 9}));
   }
@@ -87,7 +88,7 @@ TEST_F(KeyChannelTest, OrderIsKeptWhenASenderOutrunsThePolls) {
   // then the tick polls once.
   uint32_t next = 0;
   while (taken.size() < kCount) {
-    while (next < kCount && SendMessage(KeyChannel::NameFor(1), Encode({256, 0x25, next})) ==
+    while (next < kCount && SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord({256, 0x25, next})) ==
                                 SendResult::Sent) {
       ++next;
     }

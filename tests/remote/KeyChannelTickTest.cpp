@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ChannelTestSupport.h"
 #include "game/Figure.h"
 #include "game/Game.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
-#include "tests/support/TempDirectory.h"
+#include "remote/KeyRecordCodec.h"
+#include "testing/ChannelTestSupport.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 
 namespace {
@@ -56,7 +57,7 @@ class KeyChannelTickTest : public ::testing::Test {
   }
 
   void Send(const RemoteKeyMessage& message) {
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), Encode(message)), SendResult::Sent);
+    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord(message)), SendResult::Sent);
   }
   void SendLength(std::size_t length) {
     ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), Bytes(length, 0x01)), SendResult::Sent);

@@ -11,7 +11,7 @@
 #include "platform/FileSearch.h"
 #include "platform/PictureLoader.h"
 #include "render/BackgroundSearch.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/RenderTestSupport.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class BackgroundTest : public ::testing::Test {
  protected:
   // Maps m: to a folder holding the given (empty) files.
   fs::path MapDrive(const std::vector<std::string>& names) {
-    const fs::path drive = dir_.Path() / "drive-m";
+    fs::path drive = dir_.Path() / "drive-m";
     fs::create_directories(drive);
     for (const std::string& name : names) {
       std::ofstream(drive / name).put('x');

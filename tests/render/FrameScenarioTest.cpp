@@ -29,7 +29,7 @@
 #include "game/Glass.h"
 #include "game/Random.h"
 #include "platform/QtTextPainter.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/RenderTestSupport.h"
 #include "tools/HeadlessHost.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/Random.h"
 #include "platform/QtTextPainter.h"
 #include "render/ViewPaint.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/RenderTestSupport.h"
 
 namespace {
 

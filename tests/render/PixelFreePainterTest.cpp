@@ -9,7 +9,7 @@
 #include "platform/TextPainter.h"
 #include "render/GlassPainter.h"
 #include "render/PixelFreePainter.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/RenderTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/RowSpans.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/RenderTestSupport.h"
 
 namespace {
 

@@ -98,7 +98,7 @@ TEST(JournalLine, AFaultNamesItsLine) {
   };
   for (const auto& c : cases) {
     try {
-      (void)ParseLine(c.text, 12);
+      static_cast<void>(ParseLine(c.text, 12));
       ADD_FAILURE() << c.text << " was taken";
     } catch (const JournalError& error) {
       EXPECT_STREQ(error.what(), c.message);

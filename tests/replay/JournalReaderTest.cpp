@@ -9,7 +9,7 @@
 #include "replay/Base64.h"
 #include "replay/JournalReader.h"
 #include "replay/JournalWriter.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string ReadAll(const std::string& journal) {
   std::istringstream in(journal);
   JournalReader reader(in);
   try {
-    (void)reader.ReadHeader();
+    static_cast<void>(reader.ReadHeader());
     while (reader.Next()) {
     }
     return "";

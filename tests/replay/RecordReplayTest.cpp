@@ -15,7 +15,8 @@
 #include "records/RecordPrompts.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/PaintedHost.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 #include "tools/JournalReplay.h"
 
@@ -99,7 +100,7 @@ struct Played {
 Played Play(const Scenario& scenario, GameLayer* layer, std::optional<int64_t> ticks = std::nullopt) {
   Played played;
   {
-    HeadlessHost::Options options;
+    HeadlessHost::Options options = PaintedOptions();
     options.seed = 5;
     options.name = "\xC2\xE0\xF1\xFF";
     options.layer = layer;
@@ -138,7 +139,7 @@ class RecordReplay : public ::testing::TestWithParam<Scenario> {
     TempDirectory dir("vordex-replay");
     Played played;
     {
-      HeadlessHost::Options options;
+      HeadlessHost::Options options = PaintedOptions();
       options.pixels = false;
       JournalReplay replay(file.string(), options);
       replay.Run(until);

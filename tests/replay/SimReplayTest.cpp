@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 
 namespace {
 

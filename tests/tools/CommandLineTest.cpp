@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RunProgram.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/RunProgram.h"
+#include "testing/TempDirectory.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/Random.h"
 #include "platform/CodePage1251.h"
 #include "records/Records.h"
-#include "tests/support/RunProgram.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/RunProgram.h"
+#include "testing/TempDirectory.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ChannelTestSupport.h"
+#include "testing/ChannelTestSupport.h"
 
 namespace {
 
@@ -60,16 +60,16 @@ TEST_F(MessageChannelTest, ANameHeldByAnotherProcessIsFreedWhenItExits) {
   if (child == 0) {
     std::optional<MessageChannel> held = MessageChannel::Open(name_);
     const char opened = held ? 'y' : 'n';
-    (void)!write(ready[1], &opened, 1);
+    static_cast<void>(!write(ready[1], &opened, 1));
     char ignored = 0;
-    (void)!read(release[0], &ignored, 1);
+    static_cast<void>(!read(release[0], &ignored, 1));
     _exit(0);  // the channel is not closed by the child: the name must go with the process
   }
   char opened = 0;
   ASSERT_EQ(read(ready[0], &opened, 1), 1);
   ASSERT_EQ(opened, 'y');
   EXPECT_FALSE(MessageChannel::Open(name_));
-  (void)!write(release[1], "x", 1);
+  static_cast<void>(!write(release[1], "x", 1));
   waitpid(child, nullptr, 0);
   EXPECT_TRUE(MessageChannel::Open(name_));
   for (const int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <QWidget>
-#include <QtTest/QTest>
 
 // Points XDG_CONFIG_HOME at an empty directory for the life of the object.
 class ScopedConfigHome {
@@ -29,8 +27,3 @@ class ScopedConfigHome {
   QByteArray old_;
   bool hadOld_;
 };
-
-// Types text as key events with text, Cyrillic included (QTest::keyClicks only does Latin-1).
-inline void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}

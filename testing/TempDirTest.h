@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 
 // A fresh temporary directory per test, made the current directory for the
 // readers that work on bare file names; removed, with the old directory put

@@ -22,16 +22,6 @@ inline std::vector<std::byte> Bytes(std::size_t length, uint8_t fill) {
   return std::vector<std::byte>(length, static_cast<std::byte>(fill));
 }
 
-// The wire form: three little-endian words.
-inline std::array<std::byte, 12> Encode(const RemoteKeyMessage& message) {
-  std::array<std::byte, 12> bytes{};
-  const uint32_t words[3] = {message.Message, message.KeyCode, message.KeyData};
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<std::byte>(words[i / 4] >> (8 * (i % 4)));
-  }
-  return bytes;
-}
-
 inline bool operator==(const RemoteKeyMessage& a, const RemoteKeyMessage& b) {
   return a.Message == b.Message && a.KeyCode == b.KeyCode && a.KeyData == b.KeyData;
 }

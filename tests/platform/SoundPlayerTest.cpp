@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
+
+#include "testing/TempDirectory.h"
 
 namespace {
 
@@ -52,6 +56,7 @@ class SoundPlayerTest : public testing::Test {
     return false;
   }
 
+  TempDirectory dir_{"vordex-sound"};
   const fs::path output_ = fs::current_path() / "played.raw";
 };
 
@@ -62,8 +67,10 @@ TEST_F(SoundPlayerTest, PlaysTheShippedWaveFile) {
 
 TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {
   {
+    // A RIFF header whose chunk runs past the end of the file, then garbage.
+    constexpr char kBroken[] = "RIFF\x10\x00\x00\x00WAVEfmt garbage";
     std::ofstream broken("broken.wav", std::ios::binary);
-    broken << "RIFF\x10\x00\x00\x00WAVEfmt garbage";
+    broken.write(kBroken, sizeof kBroken - 1);
   }
   PlaySoundAsync("no-such-file.wav");
   PlaySoundAsync("broken.wav");
@@ -74,11 +81,29 @@ TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {
   EXPECT_TRUE(OutputReaches(8192));
 }
 
+// Without a device a play is silent: it comes back without waiting for a
+// device, throws nothing and writes nothing, and so does the next one.
 TEST(SoundPlayerWithoutDevice, IsSilent) {
+  const TempDirectory dir("vordex-sound");
+  const fs::path output = fs::current_path() / "played.raw";
+  fs::remove(output);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  PlaySoundAsync(VORDEX_WAVE_FILE);
-  PlaySoundAsync(VORDEX_WAVE_FILE);
-  SUCCEED();
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  // A hang guard, not a measure of speed: a play that blocks never comes back.
+  // The plays stay on this thread, as the game makes them.
+  std::promise<void> played;
+  std::thread guard([done = played.get_future()] {
+    if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return;
+    std::fputs("a play without a device is blocked\n", stderr);
+    std::_Exit(1);
+  });
+  EXPECT_NO_THROW({
+    PlaySoundAsync(VORDEX_WAVE_FILE);
+    PlaySoundAsync(VORDEX_WAVE_FILE);
+  });
+  played.set_value();
+  guard.join();
+  EXPECT_FALSE(fs::exists(output)) << "nothing was played anywhere";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "game/Figure.h"
 #include "game/Game.h"
 #include "game/Glass.h"
-#include "tests/support/TempDirectory.h"
+#include "testing/TempDirectory.h"
 #include "tools/HeadlessHost.h"
 
 // The rules on a headless host without drawing or records, in a temporary directory.
@@ -57,9 +57,9 @@ class RulesFixture : public ::testing::Test {
 // Rows of a figure's matrix as strings of 0 and 1, top to bottom.
 inline std::vector<std::string> Rows(const CFigure& figure) {
   std::vector<std::string> rows;
-  for (int r = 0; r < figure.Height; ++r) {
+  for (int r = 0; r < figure.Height(); ++r) {
     std::string row;
-    for (int c = 0; c < figure.Width; ++c) row += figure.At(r, c) != 0 ? '1' : '0';
+    for (int c = 0; c < figure.Width(); ++c) row += figure.At(r, c) != 0 ? '1' : '0';
     rows.push_back(row);
   }
   return rows;

@@ -8,64 +8,14 @@
 #include <vector>
 
 #include "game/BurstAnimation.h"
-#include "game/GameHost.h"
 #include "game/Random.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/LoggingDrawing.h"
+#include "testing/RenderTestSupport.h"
+#include "testing/SteppingClock.h"
 
 namespace {
 
 using Point = std::pair<int, int>;
-
-// A clock that moves only when the animation sleeps.
-class ClockHost final : public GameHost {
- public:
-  explicit ClockHost(uint32_t msPerSleep) : msPerSleep_(msPerSleep) {}
-  void Repaint(bool) override {}
-  WindowSurface* AcquireWindowSurface() override { return nullptr; }
-  void ReleaseWindowSurface(WindowSurface*) override {}
-  int ClientHeight() const override { return 500; }
-  void SetTitle(const std::string&) override {}
-  void PlaySound(const char*) override {}
-  void Sleep(int milliseconds) override {
-    if (onSleep) onSleep();
-    sleeps.push_back(milliseconds);
-    now_ += msPerSleep_ * static_cast<uint32_t>(milliseconds);
-  }
-  uint32_t TickCount() const override { return now_; }
-  void OfferRecord() override {}
-  void FitFrameToGlass() override {}
-  int AllLevel() const override { return 1; }
-  int LevelNumber() const override { return 1; }
-  std::optional<RemoteKeyMessage> ReadKeyRecord() override { return std::nullopt; }
-  int PlayerNumber() const override { return 0; }
-
-  std::vector<int> sleeps;
-  std::function<void()> onSleep;
-
- private:
-  uint32_t msPerSleep_;
-  uint32_t now_ = 0xFFFFFF00u;  // close to the wrap of the tick count
-};
-
-// Logs the drawing calls; the tiles each frame blits are kept per restore.
-class LoggingDrawing final : public GlassDrawing {
- public:
-  void PaintTiles() override {}
-  void DrawField() override { log.push_back("field"); }
-  void FinishFrame() override { log.push_back("finish"); }
-  void SaveFrame() override { log.push_back("save"); }
-  void RestoreFrame() override {
-    log.push_back("restore");
-    frames.emplace_back();
-  }
-  void BlitTile(int x, int y, const GlassCell&) override { frames.back().push_back({x, y}); }
-  void NextBackground() override {}
-  void DrawRateText(int rate) override { log.push_back("rate " + std::to_string(rate)); }
-  void SetDestination(WindowSurface*) override {}
-
-  std::vector<std::string> log;
-  std::vector<std::vector<Point>> frames;  // every frame drawn, the last one unshown when all are out
-};
 
 struct BurstRig {
   explicit BurstRig(uint32_t msPerSleep = 1)
@@ -75,7 +25,7 @@ struct BurstRig {
                 drawing = made.get();
                 return made;
               }),
-        host(msPerSleep) {
+        clock(msPerSleep) {
     glass.CellSize = 10;
   }
 
@@ -90,7 +40,7 @@ struct BurstRig {
       marks[static_cast<size_t>(y)] = 1;
       glass.SetCell(x, y, {0x0000FF, 1, 0});
     }
-    burst = std::make_unique<BurstAnimation>(glass, host);
+    burst = std::make_unique<BurstAnimation>(glass, clock);
     burst->MakeParticles(marks);
     burst->Run([this] {
       drawing->log.push_back("collapse");
@@ -105,7 +55,7 @@ struct BurstRig {
 
   LoggingDrawing* drawing = nullptr;
   CGlass glass;
-  ClockHost host;
+  SteppingClock clock;
   std::unique_ptr<BurstAnimation> burst;
   int collapses = 0;
 };
@@ -220,7 +170,7 @@ TEST(BurstAnimation, AnimationEndsInTheFrameWhereTheLastParticleIsOut) {
     EXPECT_EQ(rig.burst->FramesShown(), c.framesShown);
     EXPECT_EQ(rig.Count("finish"), c.framesShown);
     EXPECT_EQ(static_cast<int>(rig.drawing->frames.size()), c.framesShown + 1) << "the last frame is unshown";
-    EXPECT_EQ(rig.host.sleeps, std::vector<int>(static_cast<size_t>(c.framesShown), 1));
+    EXPECT_EQ(rig.clock.sleeps, std::vector<int>(static_cast<size_t>(c.framesShown), 1));
     EXPECT_EQ(rig.collapses, 1);
   }
 }
@@ -270,7 +220,7 @@ TEST(BurstAnimation, FrameCountStopsAtTwoHundredFiftyFive) {
   rig.Run({}, {{10, 0}});
   EXPECT_EQ(rig.burst->FramesShown(), 255);
   EXPECT_EQ(rig.Count("finish"), 255);
-  EXPECT_EQ(rig.host.sleeps.size(), 255u);
+  EXPECT_EQ(rig.clock.sleeps.size(), 255u);
   EXPECT_EQ(rig.collapses, 1);
   EXPECT_EQ(rig.drawing->log.back(), "rate 1000");
 }
@@ -294,14 +244,15 @@ TEST(BurstAnimation, NoParticlesShowNothingAndStillCollapse) {
 TEST(BurstAnimation, EveryFrameOfTheRealPainterIsOnTheScreenBeforeTheAnimationSleeps) {
   ScopedWorkDir dir;
   NullTextPainter text;
-  PaintedGlass painted(text);
-  ClockHost host(2);
+  NoPictures pictures;
+  PaintedGlass painted(text, true, pictures);
+  SteppingClock clock(2);
   int framesOnScreen = 0;
-  host.onSleep = [&] { framesOnScreen += painted.window.ScreenShowsSurface() ? 1 : 0; };
+  clock.onSleep = [&] { framesOnScreen += painted.window.ScreenShowsSurface() ? 1 : 0; };
   for (int x = 0; x < 80; ++x) painted.glass.SetCell(x, 49, {0x00FFFF, 0, 0});
   std::vector<unsigned char> marks(50, 0);
   marks[49] = 1;
-  BurstAnimation burst(painted.glass, host);
+  BurstAnimation burst(painted.glass, clock);
   burst.MakeParticles(marks);
   for (int x = 0; x < 80; ++x) painted.glass.SetCell(x, 49, {});
   burst.Run([] {});

@@ -9,7 +9,7 @@
 #include "game/FigureTable.h"
 #include "game/Random.h"
 #include "records/Records.h"
-#include "tests/game/RulesFixture.h"
+#include "testing/RulesFixture.h"
 
 namespace {
 

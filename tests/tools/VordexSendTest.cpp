@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "ChannelTestSupport.h"
 #include "remote/KeyChannel.h"
+#include "testing/ChannelTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/Damage.h"
 #include "platform/WindowSurface.h"
-#include "tests/render/RenderTestSupport.h"
+#include "testing/RenderTestSupport.h"
 
 namespace {
 

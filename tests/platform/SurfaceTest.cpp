@@ -42,7 +42,6 @@ TEST(Surface, AbsurdSizesGiveNoStoreAndDrawingOnItDoesNothing) {
     EXPECT_EQ(surface.Bits(), nullptr) << w << "x" << h;
     EXPECT_EQ(surface.Width(), 0);
     surface.Fill({0, 0, 10, 10}, kRed);
-    surface.Line(0, 0, 5, 0);
     surface.CopyFrom(Numbered(3, 3), {0, 0, 3, 3}, 0, 0);
   }
 }
@@ -103,34 +102,6 @@ TEST(Surface, CopyWithinOneStoreHandlesOverlap) {
       for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(surface.ColorAt(2 + dx + x, 2 + dy + y), original.ColorAt(2 + x, 2 + y))
             << dx << "," << dy << " at " << x << "," << y;
-      }
-    }
-  }
-}
-
-TEST(Surface, LinesLeaveOutTheirEndPoint) {
-  struct Case {
-    int x0, y0, x1, y1;
-    std::vector<std::pair<int, int>> drawn;
-  };
-  const std::vector<Case> cases{
-      {0, 1, 4, 1, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
-      {4, 1, 0, 1, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}},
-      {2, 0, 2, 3, {{2, 0}, {2, 1}, {2, 2}}},
-      {2, 3, 2, 0, {{2, 3}, {2, 2}, {2, 1}}},
-      {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
-      {3, 3, 3, 3, {}},
-      {-2, 2, 2, 2, {{0, 2}, {1, 2}}},  // clipped at the left edge
-  };
-  for (const Case& c : cases) {
-    Surface surface(6, 5);
-    surface.Fill({0, 0, 6, 5}, kMark);
-    surface.Line(c.x0, c.y0, c.x1, c.y1);
-    for (int y = 0; y < 5; ++y) {
-      for (int x = 0; x < 6; ++x) {
-        const bool drawn = std::find(c.drawn.begin(), c.drawn.end(), std::pair{x, y}) != c.drawn.end();
-        EXPECT_EQ(surface.ColorAt(x, y), drawn ? 0u : kMark)
-            << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1 << " at " << x << "," << y;
       }
     }
   }

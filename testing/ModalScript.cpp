@@ -1,4 +1,4 @@
-#include "ModalScript.h"
+#include "testing/ModalScript.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,6 +36,7 @@ void ModalScript::Poll() {
   }
   last_ = modal;
   polls_ = 0;
+  titles_.append(modal->windowTitle());
   if (next_ >= static_cast<int>(steps_.size())) {
     unexpected_ = true;
     CloseModal(*modal);
