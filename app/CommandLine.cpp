@@ -46,11 +46,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   const OptionParser parser("vordex", kUsage, kOptions);
   CommandLine command;
   try {
-    const std::optional<std::vector<std::string>> operands = parser.Parse(argc, argv, [&command](int id, const char* value) {
-      if (id != kRecord) return;
-      if (*value == '\0') throw UsageError{"--record needs the name of the journal to write"};
-      command.journal = value;
-    });
+    const std::optional<std::vector<std::string>> operands =
+        parser.Parse(argc, argv, [&command](int id, const char* value) {
+          if (id != kRecord) return;
+          if (*value == '\0') throw UsageError{"--record needs the name of the journal to write"};
+          command.journal = value;
+        });
     if (!operands) {
       command.exitStatus = 0;
       return command;

@@ -15,6 +15,7 @@ struct ScanKey {
 };
 
 // The letter and digit keys of a standard keyboard, by place.
+// clang-format off
 constexpr std::array<ScanKey, 36> kScanKeys{{
     {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'},
     {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'}, {19, '0'},
@@ -24,12 +25,14 @@ constexpr std::array<ScanKey, 36> kScanKeys{{
     {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'},
     {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
 }};
+// clang-format on
 
 struct NamedKey {
   int qtKey;
   uint32_t virtualKey;
 };
 
+// clang-format off
 constexpr std::array<NamedKey, 27> kNamedKeys{{
     {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},      {Qt::Key_Backtab, 0x09},
     {Qt::Key_Return, 0x0D},    {Qt::Key_Enter, 0x0D},    {Qt::Key_Shift, 0x10},
@@ -41,6 +44,7 @@ constexpr std::array<NamedKey, 27> kNamedKeys{{
     {Qt::Key_Insert, 0x2D},    {Qt::Key_Delete, 0x2E},   {Qt::Key_Meta, 0x5B},
     {Qt::Key_Menu, 0x5D},      {Qt::Key_NumLock, 0x90},  {Qt::Key_ScrollLock, 0x91},
 }};
+// clang-format on
 
 }  // namespace
 
@@ -52,8 +56,8 @@ uint32_t VirtualKeyFor(int qtKey, uint32_t nativeScanCode) {
     if (key.qtKey == qtKey) return key.virtualKey;
   }
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<uint32_t>(0x70 + (qtKey - Qt::Key_F1));
-  if (nativeScanCode == 0 && ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ||
-                              (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))) {
+  if (nativeScanCode == 0 &&
+      ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))) {
     return static_cast<uint32_t>(qtKey);
   }
   return 0;

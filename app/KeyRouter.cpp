@@ -7,9 +7,7 @@
 #include "app/KeyMap.h"
 #include "game/GameInput.h"
 
-KeyRouter::KeyRouter(QWidget& view, GameInput& game) : view_(view), game_(game) {
-  qApp->installEventFilter(this);
-}
+KeyRouter::KeyRouter(QWidget& view, GameInput& game) : view_(view), game_(game) { qApp->installEventFilter(this); }
 
 KeyRouter::~KeyRouter() { qApp->removeEventFilter(this); }
 

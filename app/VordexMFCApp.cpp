@@ -128,8 +128,8 @@ void CVordexMFCApp::OnFileNew() {
 
 void CVordexMFCApp::OnFileOpen() {
   frame_->View()->Layer().Command("open");
-  const QString path = QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(),
-                                                    QString::fromLatin1(kFileFilter));
+  const QString path =
+      QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(), QString::fromLatin1(kFileFilter));
   if (path.isEmpty()) return;
   if (!OpenDocumentFile(path)) ReportOpenFailure(path);
 }

@@ -69,10 +69,11 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   StartTimer1(kStartPeriod);
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
-  layer_.Started({settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
+  layer_.Started(
+      {settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
   if (Channel().PlayerNumber() == 0) {
-    QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption),
-                         QString::fromUtf8(kChannelErrorText), QMessageBox::Ok);
+    QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption), QString::fromUtf8(kChannelErrorText),
+                         QMessageBox::Ok);
   }
   Repaint(true);
 }

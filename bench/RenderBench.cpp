@@ -11,14 +11,14 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <cstddef>
 #include <functional>
-#include <span>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -46,7 +46,8 @@ QtTextPainter& Fonts() {
 // The floor for a frame that copies `tiles` tiles.
 class Floor {
  public:
-  explicit Floor(int tiles) : tiles_(tiles), area_(kWidth * kHeight), copy_(kWidth * kHeight), tile_(kCell * 8 * kCell) {}
+  explicit Floor(int tiles)
+      : tiles_(tiles), area_(kWidth * kHeight), copy_(kWidth * kHeight), tile_(kCell * 8 * kCell) {}
 
   void Run() {
     std::memset(area_.data(), 0x64, area_.size() * sizeof(uint32_t));

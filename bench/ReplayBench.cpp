@@ -127,10 +127,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         floor_ = seconds;
         cpuFloor_ = cpu;
       }
-      std::printf("  %-8s %6.3f s (CPU %6.3f s) for ten minutes at level 9: %5.2f x the floor (CPU %5.2f x), "
-                  "%4.0f x real time\n",
-                  run.benchmark_name().c_str(), seconds, cpu, floor_ > 0 ? seconds / floor_ : 0.0,
-                  cpuFloor_ > 0 ? cpu / cpuFloor_ : 0.0, kRealSeconds / seconds);
+      std::printf(
+          "  %-8s %6.3f s (CPU %6.3f s) for ten minutes at level 9: %5.2f x the floor (CPU %5.2f x), "
+          "%4.0f x real time\n",
+          run.benchmark_name().c_str(), seconds, cpu, floor_ > 0 ? seconds / floor_ : 0.0,
+          cpuFloor_ > 0 ? cpu / cpuFloor_ : 0.0, kRealSeconds / seconds);
     }
   }
 

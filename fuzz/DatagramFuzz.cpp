@@ -37,9 +37,7 @@ KeyChannel& Channel() {
   return *channel;
 }
 
-bool Send(std::span<const std::byte> bytes) {
-  return SendMessage(KeyChannel::NameFor(1), bytes) == SendResult::Sent;
-}
+bool Send(std::span<const std::byte> bytes) { return SendMessage(KeyChannel::NameFor(1), bytes) == SendResult::Sent; }
 
 uint32_t WordAt(std::span<const uint8_t> bytes, std::size_t offset) {
   return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
@@ -54,9 +52,9 @@ void CheckPoll(std::span<const uint8_t> input) {
   FuzzCheck(first.has_value() == (input.size() == sizeof(RemoteKeyMessage)),
             "a record came from a datagram that is not 12 bytes, or none from one that is");
   if (first) {
-    FuzzCheck(first->Message == WordAt(input, 0) && first->KeyCode == WordAt(input, 4) &&
-                  first->KeyData == WordAt(input, 8),
-              "the record's words are not the datagram's little-endian words");
+    FuzzCheck(
+        first->Message == WordAt(input, 0) && first->KeyCode == WordAt(input, 4) && first->KeyData == WordAt(input, 8),
+        "the record's words are not the datagram's little-endian words");
   }
   const std::optional<RemoteKeyMessage> second = channel.Poll();
   FuzzCheck(second && std::memcmp(&*second, &kBehind, sizeof kBehind) == 0,

@@ -36,7 +36,8 @@ void CheckNames(const CRecords& records) {
 
 // The player's name: what follows the table.
 std::string_view NameAfterTable(std::span<const uint8_t> input) {
-  const std::span<const uint8_t> tail = input.size() > kFileSize ? input.subspan(kFileSize) : std::span<const uint8_t>{};
+  const std::span<const uint8_t> tail =
+      input.size() > kFileSize ? input.subspan(kFileSize) : std::span<const uint8_t>{};
   return {reinterpret_cast<const char*>(tail.data()), tail.size()};
 }
 

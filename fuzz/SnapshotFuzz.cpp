@@ -28,7 +28,8 @@ constexpr GlassCell kBefore{7, 1, 0};
 const std::vector<std::byte>& BeforeBytes(std::size_t size) {
   static const std::vector<std::byte> bytes = [size] {
     std::vector<std::byte> made(size);
-    for (std::size_t at = 0; at + sizeof kBefore <= size; at += sizeof kBefore) std::memcpy(&made[at], &kBefore, sizeof kBefore);
+    for (std::size_t at = 0; at + sizeof kBefore <= size; at += sizeof kBefore)
+      std::memcpy(&made[at], &kBefore, sizeof kBefore);
     return made;
   }();
   return bytes;

@@ -27,8 +27,7 @@ struct CharCommand {
 
 // The S and L keys on an English and on a Russian layout, in Windows-1251.
 constexpr CharCommand kCharCommands[] = {
-    {0x53, true}, {0x73, true}, {0xDB, true}, {0xFB, true},
-    {0x4C, false}, {0x6C, false}, {0xC4, false}, {0xE4, false},
+    {0x53, true}, {0x73, true}, {0xDB, true}, {0xFB, true}, {0x4C, false}, {0x6C, false}, {0xC4, false}, {0xE4, false},
 };
 
 }  // namespace

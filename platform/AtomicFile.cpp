@@ -100,7 +100,8 @@ constexpr const char* kTemporarySuffix = ".vordex-tmp";
 // True while fd is the file at name (a writer that held the lock before us may
 // have renamed it into place meanwhile).
 [[nodiscard]] bool StillNamed(int fd, const std::string& name) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
@@ -127,7 +128,8 @@ void TakeOwnershipAndMode(int fd, const struct stat* old) {
   }
   struct stat now {};
   if (::fstat(fd, &now) == 0 && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old->st_gid));
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0)
+      static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old->st_gid));
   }
   static_cast<void>(::fchmod(fd, old->st_mode & 07777));
 }
@@ -144,7 +146,8 @@ void TakeOwnershipAndMode(int fd, const struct stat* old) {
   if (!exists) return errno == ENOENT ? FileOutcome{} : Failed(FileOutcome::Kind::CannotWrite, errno);
   if (!S_ISREG(old.st_mode)) return Failed(FileOutcome::Kind::CannotWrite, 0);
   if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0) return Failed(FileOutcome::Kind::CannotRead, errno);
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failed(FileOutcome::Kind::CannotWrite, errno);
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return Failed(FileOutcome::Kind::CannotWrite, errno);
   return {};
 }
 

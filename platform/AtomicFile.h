@@ -32,8 +32,7 @@ struct FileOutcome {
 // process may set them; a file this user cannot read or write, or a name that
 // holds no regular file, is left alone (CannotRead, CannotWrite). Every failure
 // leaves the old file as it was.
-[[nodiscard]] FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes,
-                                              bool durable);
+[[nodiscard]] FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable);
 
 // Reads at most buffer.size() bytes of a regular file into buffer (a symbolic
 // link is followed). Missing when nothing is at the name (or a link leads

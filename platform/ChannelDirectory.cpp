@@ -10,9 +10,7 @@
 
 namespace {
 
-ChannelDirectory Refused(const std::string& path, const std::string& why) {
-  return {{}, path + " " + why};
-}
+ChannelDirectory Refused(const std::string& path, const std::string& why) { return {{}, path + " " + why}; }
 
 // The runtime directory as the XDG rules give it: absolute, a directory of this
 // user that no one else may enter.

@@ -51,7 +51,8 @@ std::vector<PixelRect> Damage::Rects() const {
       for (size_t i = aboveFirst; i < rects.size(); ++i) rects[i].height = band.bottom - rects[i].y;
     } else {
       aboveFirst = rects.size();
-      for (const auto& run : band.runs.Runs()) rects.push_back({run.left, band.top, run.right - run.left, band.bottom - band.top});
+      for (const auto& run : band.runs.Runs())
+        rects.push_back({run.left, band.top, run.right - run.left, band.bottom - band.top});
     }
     above = &band;
   }

@@ -48,7 +48,8 @@ struct SocketAddress {
       ::close(fd);
       return -1;
     }
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     if (::fstat(fd, &open) == 0 && ::lstat(lockName.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
         open.st_dev == named.st_dev) {
       return fd;
@@ -59,8 +60,7 @@ struct SocketAddress {
 
 // Sender's credentials are those of this process's real user.
 [[nodiscard]] bool FromOurUser(msghdr& header) {
-  for (cmsghdr* control = CMSG_FIRSTHDR(&header); control != nullptr;
-       control = CMSG_NXTHDR(&header, control)) {
+  for (cmsghdr* control = CMSG_FIRSTHDR(&header); control != nullptr; control = CMSG_NXTHDR(&header, control)) {
     if (control->cmsg_level == SOL_SOCKET && control->cmsg_type == SCM_CREDENTIALS &&
         control->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
       ucred credentials{};

@@ -15,8 +15,8 @@ OptionParser::OptionParser(std::string_view program, std::string_view usage, std
   options_.push_back({nullptr, 0, nullptr, 0});
 }
 
-std::optional<std::vector<std::string>> OptionParser::Parse(
-    int argc, char** argv, const std::function<void(int, const char*)>& handle) const {
+std::optional<std::vector<std::string>> OptionParser::Parse(int argc, char** argv,
+                                                            const std::function<void(int, const char*)>& handle) const {
   // getopt permutes its vector and names argv[0] in its messages: hand it a
   // copy that starts with the program's name.
   std::vector<char*> arguments(argv, argv + argc);

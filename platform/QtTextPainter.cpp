@@ -65,9 +65,7 @@ QColor ToQColor(uint32_t color) {
                 static_cast<int>(color >> 16 & 0xFFu));
 }
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The surface's own pixels as an image, no copy; null when the surface has no store.
 QImage Wrap(Surface& surface) {
@@ -119,8 +117,8 @@ struct QtTextPainter::Impl {
     const QString string = FromUtf8(text);
     Rendered made;
     made.width = face.metrics.horizontalAdvance(string);
-    made.image = QImage(made.width + 2 * kMargin, face.metrics.height() + 2 * kMargin,
-                        QImage::Format_ARGB32_Premultiplied);
+    made.image =
+        QImage(made.width + 2 * kMargin, face.metrics.height() + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
     made.image.fill(Qt::transparent);
     QPainter painter(&made.image);
     painter.setFont(face.font);
@@ -150,8 +148,7 @@ struct QtTextPainter::Impl {
 QtTextPainter::QtTextPainter() : impl_(std::make_unique<Impl>()) {}
 QtTextPainter::~QtTextPainter() = default;
 
-int QtTextPainter::DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text,
-                            uint32_t color) {
+int QtTextPainter::DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text, uint32_t color) {
   return x + impl_->Draw(surface, font, x, y, text, color, std::nullopt);
 }
 
@@ -173,8 +170,8 @@ PixelRect QtTextPainter::DrawCentred(Surface& surface, TextFont font, PixelRect 
   painter.setFont(impl_->Of(font).font);
   painter.setPen(ToQColor(color));
   QRect drawn;
-  painter.drawText(QRect(box.x, box.y, box.width, box.height),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, FromUtf8(text), &drawn);
+  painter.drawText(QRect(box.x, box.y, box.width, box.height), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                   FromUtf8(text), &drawn);
   // Glyphs may reach a little past the text's bounding rectangle.
   drawn.adjust(-Impl::kMargin, -Impl::kMargin, Impl::kMargin, Impl::kMargin);
   return {drawn.x(), drawn.y(), drawn.width(), drawn.height()};
@@ -182,6 +179,4 @@ PixelRect QtTextPainter::DrawCentred(Surface& surface, TextFont font, PixelRect 
 
 int QtTextPainter::CellHeight(TextFont font) const { return impl_->Of(font).metrics.height(); }
 
-int QtTextPainter::AverageWidth(TextFont font) const {
-  return impl_->Of(font).metrics.averageCharWidth();
-}
+int QtTextPainter::AverageWidth(TextFont font) const { return impl_->Of(font).metrics.averageCharWidth(); }

@@ -18,12 +18,10 @@ class QtTextPainter final : public TextPainter {
   QtTextPainter(const QtTextPainter&) = delete;
   QtTextPainter& operator=(const QtTextPainter&) = delete;
 
-  int DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text,
-               uint32_t color) override;
-  PixelRect DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,
-                        uint32_t color) override;
-  PixelRect DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
-                       uint32_t color, uint32_t background) override;
+  int DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text, uint32_t color) override;
+  PixelRect DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text, uint32_t color) override;
+  PixelRect DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text, uint32_t color,
+                       uint32_t background) override;
 
   // Height of the character cell and average character width of a font, in pixels.
   [[nodiscard]] int CellHeight(TextFont font) const;

@@ -37,8 +37,8 @@ void Surface::Reallocate(int width, int height) {
     return;
   }
   // calloc: a black store whose pages stay untouched until drawn on.
-  pixels_.reset(static_cast<uint32_t*>(
-      std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(uint32_t))));
+  pixels_.reset(
+      static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(uint32_t))));
   if (pixels_) {
     width_ = width;
     height_ = height;
@@ -111,4 +111,3 @@ void Surface::CopyFrom(const Surface& source, PixelRect from, int toX, int toY) 
     std::memcpy(out, in, rowBytes);
   }
 }
-

@@ -17,16 +17,15 @@ class TextPainter {
   virtual ~TextPainter() = default;
   // Draws with the top left of the character cells at (x, y) on a transparent
   // background; returns x plus the text's width.
-  virtual int DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text,
-                       uint32_t color) = 0;
+  virtual int DrawText(Surface& surface, TextFont font, int x, int y, std::string_view text, uint32_t color) = 0;
   // One line, centred horizontally in the box and aligned to its top, transparent
   // background. Returns the rectangle it may have drawn in.
   virtual PixelRect DrawCentred(Surface& surface, TextFont font, PixelRect box, std::string_view text,
                                 uint32_t color) = 0;
   // Like DrawText but on an opaque background of the given colour (the window
   // surface's default text attributes). Returns the rectangle it may have drawn in.
-  virtual PixelRect DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text,
-                               uint32_t color, uint32_t background) = 0;
+  virtual PixelRect DrawOpaque(Surface& surface, TextFont font, int x, int y, std::string_view text, uint32_t color,
+                               uint32_t background) = 0;
 };
 
 // Draws nothing and measures every text as zero wide: for runs without fonts.

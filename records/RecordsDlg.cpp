@@ -20,11 +20,8 @@ struct Column {
 };
 
 constexpr Column kColumns[] = {
-    {"Место", "place", Qt::AlignRight},
-    {"Имя", "name", Qt::AlignLeft},
-    {"Очки", "score", Qt::AlignRight},
-    {"Линии", "lines", Qt::AlignRight},
-    {"Время", "time", Qt::AlignRight},
+    {"Место", "place", Qt::AlignRight}, {"Имя", "name", Qt::AlignLeft},    {"Очки", "score", Qt::AlignRight},
+    {"Линии", "lines", Qt::AlignRight}, {"Время", "time", Qt::AlignRight},
 };
 
 QStringList Cells(const RecordRow& row) {

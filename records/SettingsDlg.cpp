@@ -45,8 +45,7 @@ void Put(QWidget* widget, const DialogUnits& units, const Place& place) {
   widget->setGeometry(units.Rect(place.x, place.y, place.width, place.height));
 }
 
-QCheckBox* MakeBox(QWidget* parent, const char* id, const QString& text, const DialogUnits& units,
-                   const Place& place) {
+QCheckBox* MakeBox(QWidget* parent, const char* id, const QString& text, const DialogUnits& units, const Place& place) {
   auto* box = new QCheckBox(text, parent);
   box->setObjectName(QString::fromLatin1(id));
   Put(box, units, place);
@@ -81,7 +80,8 @@ void CSettingsDlg::BuildControls() {
   levelList_->setEditable(true);
   levelList_->setInsertPolicy(QComboBox::NoInsert);
   levelList_->setMaxVisibleItems(kLevels);
-  const QRect listRect = units.Rect(kLevelListPlace.x, kLevelListPlace.y, kLevelListPlace.width, kLevelListPlace.height);
+  const QRect listRect =
+      units.Rect(kLevelListPlace.x, kLevelListPlace.y, kLevelListPlace.width, kLevelListPlace.height);
   levelList_->setGeometry(listRect.x(), listRect.y(), listRect.width(), levelList_->sizeHint().height());
 
   Put(new QGroupBox(QStringLiteral("Настройка"), this), units, kGroupPlace);

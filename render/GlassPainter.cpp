@@ -63,8 +63,7 @@ GlassPainter::GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pict
 }
 
 int GlassPainter::TileIndex(uint32_t color) {
-  return ((color & 0xFFu) != 0 ? 1 : 0) + ((color & 0xFF00u) != 0 ? 2 : 0) +
-         ((color & 0xFF0000u) != 0 ? 4 : 0);
+  return ((color & 0xFFu) != 0 ? 1 : 0) + ((color & 0xFF00u) != 0 ? 2 : 0) + ((color & 0xFF0000u) != 0 ? 4 : 0);
 }
 
 void GlassPainter::PaintTile(Surface& surface, int x, int y, uint32_t color, int side) {
@@ -192,10 +191,10 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
       }
       const int64_t y0 = std::max(y, top);
       const int64_t y1 = std::min(y + side, bottom);
-      composition_.CopyFrom(tiles_,
-                            {TileIndex(cell.Color) * side + from - x, static_cast<int>(y0 - y), to - from,
-                             static_cast<int>(y1 - y0)},
-                            from, static_cast<int>(y0));
+      composition_.CopyFrom(
+          tiles_,
+          {TileIndex(cell.Color) * side + from - x, static_cast<int>(y0 - y), to - from, static_cast<int>(y1 - y0)},
+          from, static_cast<int>(y0));
     }
   }
   for (const PixelRect& square : decor) {
@@ -377,9 +376,8 @@ void GlassPainter::DrawRateText(int rate) {
   char text[32];
   std::snprintf(text, sizeof text, "FPS=%i", rate);
   // A window surface's own text attributes: the system font on an opaque white ground.
-  destination_->Overdraw([&](Surface& window) {
-    return text_.DrawOpaque(window, TextFont::System, kRateX, 0, text, kBlack, kWhite);
-  });
+  destination_->Overdraw(
+      [&](Surface& window) { return text_.DrawOpaque(window, TextFont::System, kRateX, 0, text, kBlack, kWhite); });
   destination_->Present();
 }
 
@@ -407,9 +405,7 @@ void GlassPainter::FitArea() {
   ForgetFrame();
 }
 
-PixelRect GlassPainter::GlassArea() const {
-  return {0, 0, glass_.PixelWidth(), glass_.PixelHeight()};
-}
+PixelRect GlassPainter::GlassArea() const { return {0, 0, glass_.PixelWidth(), glass_.PixelHeight()}; }
 
 PixelRect GlassPainter::StatusLine() const { return {0, 0, glass_.PixelWidth(), kStatusRows}; }
 

@@ -123,10 +123,10 @@ class GlassPainter final : public GlassDrawing {
   std::vector<GlassCell> heldCells_;  // the glass's layout: row by row
   Status heldStatus_;
   int heldCellSize_ = 0;
-  bool held_ = false;           // heldCells_ are the cells of the finished pixels
+  bool held_ = false;  // heldCells_ are the cells of the finished pixels
   RowSpans pending_;
-  RowSpans blitted_;            // where tiles went since the field was composed or restored
-  bool finished_ = false;       // FinishFrame was the last frame step
-  bool keepHoldsField_ = false;  // the keep surface holds the bare field of the held cells
+  RowSpans blitted_;                       // where tiles went since the field was composed or restored
+  bool finished_ = false;                  // FinishFrame was the last frame step
+  bool keepHoldsField_ = false;            // the keep surface holds the bare field of the held cells
   const WindowSurface* sentTo_ = nullptr;  // where the last frame went
 };

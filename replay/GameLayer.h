@@ -13,7 +13,7 @@ class PlayerPrompts;
 
 // What a host knows of the start when its window exists.
 struct GameStart {
-  int allLevel = 0;      // the two settings the rules read, as they are now
+  int allLevel = 0;  // the two settings the rules read, as they are now
   int levelNumber = 0;
   int period = 0;        // timer 1, milliseconds
   int clientHeight = 0;  // the view's, before anything asked for it

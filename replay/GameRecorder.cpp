@@ -74,8 +74,8 @@ class GameRecorder::Host final : public GameHost {
   }
   std::optional<RemoteKeyMessage> ReadKeyRecord() override {
     const std::optional<RemoteKeyMessage> record = host_.ReadKeyRecord();
-    JournalLine line = record ? LineOf(LineKind::Key, {record->Message, record->KeyCode, record->KeyData})
-                              : LineOf(LineKind::Key);
+    JournalLine line =
+        record ? LineOf(LineKind::Key, {record->Message, record->KeyCode, record->KeyData}) : LineOf(LineKind::Key);
     line.none = !record;
     recorder_.Write(line);
     return record;
@@ -210,10 +210,10 @@ void GameRecorder::Paint(const std::function<void()>& paint) {
 void GameRecorder::Seeded(uint32_t seed) { seed_ = seed; }
 
 void GameRecorder::Started(const GameStart& start) {
-  for (const JournalLine& line : {LineOf(LineKind::Seed, {seed_}),
-                                  LineOf(LineKind::Settings, {start.allLevel, start.levelNumber}),
-                                  LineOf(LineKind::Period, {start.period}), LineOf(LineKind::Height, {start.clientHeight}),
-                                  LineOf(LineKind::Player, {start.player})}) {
+  for (const JournalLine& line :
+       {LineOf(LineKind::Seed, {seed_}), LineOf(LineKind::Settings, {start.allLevel, start.levelNumber}),
+        LineOf(LineKind::Period, {start.period}), LineOf(LineKind::Height, {start.clientHeight}),
+        LineOf(LineKind::Player, {start.player})}) {
     writer_->Write(FormatLine(line));
   }
   settings_ = {start.allLevel, start.levelNumber};

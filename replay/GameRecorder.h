@@ -64,7 +64,7 @@ class GameRecorder final : public GameLayer {
   std::unique_ptr<Prompts> prompts_;
   uint32_t seed_ = 0;
   bool started_ = false;
-  std::vector<std::string> held_;  // body lines from before the header was whole
+  std::vector<std::string> held_;   // body lines from before the header was whole
   std::pair<int, int> settings_{};  // AllLevel, LevelNumber as last written
   int repaints_ = 0;                // repaints the rules asked for that are still running
   int paintsInRepaint_ = 0;

@@ -133,8 +133,8 @@ void ParseField(char field, std::string_view token, JournalLine& line, std::size
     const std::optional<int64_t> value = ParseNumber(token);
     if (!value || *value < range->low || *value > range->high) {
       throw JournalError(lineNumber, "'" + Printable(token, 40) + "' is not a number from " +
-                                         std::to_string(range->low) + " to " + std::to_string(range->high) +
-                                         " (" + syntax.keyword + " " + syntax.usage + ")");
+                                         std::to_string(range->low) + " to " + std::to_string(range->high) + " (" +
+                                         syntax.keyword + " " + syntax.usage + ")");
     }
     line.numbers[number++] = *value;
     return;
@@ -239,7 +239,8 @@ JournalLine ParseLine(std::string_view text, int lineNumber) {
   for (const Syntax& candidate : kSyntax) {
     if (tokens[0] == candidate.keyword) syntax = &candidate;
   }
-  if (syntax == nullptr) throw JournalError(lineNumber, "no line of a journal starts with '" + Printable(tokens[0], 40) + "'");
+  if (syntax == nullptr)
+    throw JournalError(lineNumber, "no line of a journal starts with '" + Printable(tokens[0], 40) + "'");
   JournalLine line;
   line.kind = syntax->kind;
   line.number = lineNumber;

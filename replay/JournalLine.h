@@ -12,6 +12,7 @@ class Game;
 
 // One line of a journal: a keyword and its fields, separated by spaces. The
 // line types, their keywords and fields are in docs/replay.md.
+// clang-format off
 enum class LineKind : uint8_t {
   // The header, in this order.
   Version, File, Seed, Settings, Period, Height, Player,
@@ -20,6 +21,7 @@ enum class LineKind : uint8_t {
   // The answers the rules got from outside, in the order they asked.
   Key, ClientHeight, Repaint, Clock, Sleep, Sound, Picture, Name, Leave,
 };
+// clang-format on
 
 struct JournalLine {
   LineKind kind = LineKind::Version;

@@ -41,7 +41,8 @@ std::optional<JournalLine> JournalReader::Next() {
 
 JournalLine JournalReader::Expect(LineKind kind) {
   std::optional<JournalLine> line = Next();
-  if (!line) throw JournalError(lineNumber_, "the journal ends inside its header, before " + std::string(Describe(kind)));
+  if (!line)
+    throw JournalError(lineNumber_, "the journal ends inside its header, before " + std::string(Describe(kind)));
   if (line->kind != kind) {
     throw JournalError(lineNumber_, std::string("the header wants ") + Describe(kind) + " ('" + Keyword(kind) +
                                         "') here, not " + Describe(line->kind));
@@ -53,14 +54,14 @@ JournalHeader JournalReader::ReadHeader() {
   // The format line first, and on its own: a newer journal's lines may not parse.
   const std::optional<std::string_view> first = NextText();
   if (!first || !first->starts_with(std::string(kJournalMagic) + " ")) {
-    throw JournalError(lineNumber_, "not a Big Vordex journal (it does not start with '" + std::string(kJournalMagic) +
-                                        " VERSION')");
+    throw JournalError(
+        lineNumber_, "not a Big Vordex journal (it does not start with '" + std::string(kJournalMagic) + " VERSION')");
   }
   const JournalLine version = ParseLine(*first, lineNumber_);
   if (version.numbers[0] > kJournalVersion) {
     throw JournalError(lineNumber_, "a journal of version " + std::to_string(version.numbers[0]) +
-                                        ", newer than this program reads (version " +
-                                        std::to_string(kJournalVersion) + ")");
+                                        ", newer than this program reads (version " + std::to_string(kJournalVersion) +
+                                        ")");
   }
   if (version.numbers[0] < 1) throw JournalError(lineNumber_, "there is no journal version 0");
 

@@ -44,8 +44,9 @@ class JournalReplayer::Host final : public GameHost {
   void Repaint(bool erase) override {
     const JournalLine line = replayer_.Answer(LineKind::Repaint);
     if ((line.numbers[0] != 0) != erase) {
-      throw OutOfStep(line.number, std::string("the journal has ") + Shown(line) + " where the rules ask for a repaint " +
-                                       (erase ? "with" : "without") + " erasing");
+      throw OutOfStep(line.number, std::string("the journal has ") + Shown(line) +
+                                       " where the rules ask for a repaint " + (erase ? "with" : "without") +
+                                       " erasing");
     }
     for (int64_t i = 0; i < line.numbers[1]; ++i) replayer_.PaintOnce(erase);
   }
@@ -67,9 +68,7 @@ class JournalReplayer::Host final : public GameHost {
     }
     host_.Sleep(milliseconds);
   }
-  uint32_t TickCount() const override {
-    return static_cast<uint32_t>(replayer_.Answer(LineKind::Clock).numbers[0]);
-  }
+  uint32_t TickCount() const override { return static_cast<uint32_t>(replayer_.Answer(LineKind::Clock).numbers[0]); }
   void OfferRecord() override { host_.OfferRecord(); }
   void FitFrameToGlass() override { host_.FitFrameToGlass(); }
   int AllLevel() const override {
@@ -185,15 +184,15 @@ void JournalReplayer::TakeSettings() {
 
 JournalLine JournalReplayer::CallsUntil(LineKind answer) {
   if (depth_ == kMaxDepth) {
-    throw JournalError(reader_.LineNumber(), "prompts within calls within prompts nest deeper than " +
-                                                 std::to_string(kMaxDepth));
+    throw JournalError(reader_.LineNumber(),
+                       "prompts within calls within prompts nest deeper than " + std::to_string(kMaxDepth));
   }
   ++depth_;
   while (true) {
     std::optional<JournalLine> line = Read();
     if (!line) {
-      throw JournalError(reader_.LineNumber(), std::string("the journal ends where the player is asked for ") +
-                                                   Describe(answer));
+      throw JournalError(reader_.LineNumber(),
+                         std::string("the journal ends where the player is asked for ") + Describe(answer));
     }
     if (line->kind == answer) {
       --depth_;
@@ -260,8 +259,8 @@ void JournalReplayer::CheckEnd(const JournalLine& line) {
   }
   if (replayed.playTime != line.playTime) {
     char message[128];
-    std::snprintf(message, sizeof message, "the window ended with PlayTime %.17g, the replay with %.17g",
-                  line.playTime, replayed.playTime);
+    std::snprintf(message, sizeof message, "the window ended with PlayTime %.17g, the replay with %.17g", line.playTime,
+                  replayed.playTime);
     throw OutOfStep(line.number, message);
   }
 }

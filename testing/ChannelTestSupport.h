@@ -27,6 +27,5 @@ inline bool operator==(const RemoteKeyMessage& a, const RemoteKeyMessage& b) {
 }
 
 inline void PrintTo(const RemoteKeyMessage& message, std::ostream* out) {
-  *out << "{" << message.Message << ", 0x" << std::hex << message.KeyCode << std::dec << ", "
-       << message.KeyData << "}";
+  *out << "{" << message.Message << ", 0x" << std::hex << message.KeyCode << std::dec << ", " << message.KeyData << "}";
 }

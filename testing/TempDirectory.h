@@ -38,8 +38,8 @@ class TempDirectory {
   // listed and emptied; symbolic links are not followed.
   static void MakeWritable(const std::filesystem::path& directory) {
     std::error_code error;
-    std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 error);
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
       std::error_code entry;
       if (it->symlink_status(entry).type() == std::filesystem::file_type::directory) MakeWritable(it->path());

@@ -24,7 +24,8 @@ bool SavePng(const Surface& pixels, const std::string& path) {
   return !frame.isNull() && frame.save(QString::fromStdString(path), "PNG", kPngQuality);
 }
 
-FrameFiles::FrameFiles(std::string directory, int every) : directory_(std::move(directory)), every_(std::max(every, 1)) {
+FrameFiles::FrameFiles(std::string directory, int every)
+    : directory_(std::move(directory)), every_(std::max(every, 1)) {
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   failed_ = !std::filesystem::is_directory(directory_, error);

@@ -135,7 +135,8 @@ void HeadlessHost::Sleep(int milliseconds) {
 
 uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
 
-HeadlessHost::NameAnswer::NameAnswer(const std::string& name) : name_(name.substr(0, static_cast<std::size_t>(kNameBoxLength))) {}
+HeadlessHost::NameAnswer::NameAnswer(const std::string& name)
+    : name_(name.substr(0, static_cast<std::size_t>(kNameBoxLength))) {}
 
 void HeadlessHost::OfferRecord() {
   Note("offer");

@@ -28,24 +28,24 @@ class TextPainter;
 class HeadlessHost final : public GameHost {
  public:
   struct Options {
-    uint32_t seed = 0;          // what the view would seed from the tick count
-    int period = 25;            // timer 1, milliseconds
-    int clientHeight = 1000;    // the view's client height until the first fit
+    uint32_t seed = 0;        // what the view would seed from the tick count
+    int period = 25;          // timer 1, milliseconds
+    int clientHeight = 1000;  // the view's client height until the first fit
     int allLevel = 1;
     int levelNumber = 1;
-    std::string name;           // what the record prompt answers (Windows-1251; 14 bytes are taken)
-    bool drawing = true;        // a real glass painter; false: rules only
-    bool pixels = true;         // false: the painter's random draws without its pixels (no frames)
+    std::string name;                 // what the record prompt answers (Windows-1251; 14 bytes are taken)
+    bool drawing = true;              // a real glass painter; false: rules only
+    bool pixels = true;               // false: the painter's random draws without its pixels (no frames)
     GlassDrawingFactory makeDrawing;  // another drawing side instead of the real painter (tests)
     // Where the painter's background pictures come from (the game's is
     // PictureSource::Shared()); none: no picture is ever found.
     PictureSource* pictures = nullptr;
     WindowSurface* window = nullptr;  // another window surface instead of the host's own (tests)
-    TextPainter* text = nullptr;  // fonts for the frames; none draws no text
-    bool records = true;        // build the records table ("records.dat" in the cwd)
+    TextPainter* text = nullptr;      // fonts for the frames; none draws no text
+    bool records = true;              // build the records table ("records.dat" in the cwd)
     // Replaces the queue of key records (for a real channel in tests).
     std::function<std::optional<RemoteKeyMessage>()> keySource;
-    bool log = true;            // keep the host-call log (off for long runs)
+    bool log = true;  // keep the host-call log (off for long runs)
     // What passes between the host and its game goes through it (a journal
     // recorder or replayer); it outlives the host.
     GameLayer* layer = nullptr;

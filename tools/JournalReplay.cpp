@@ -18,7 +18,8 @@ JournalReplay::JournalReplay(const std::string& journal, HeadlessHost::Options h
   for (const JournalHeader::File& file : header.files) {
     std::error_code error;
     if (!file.bytes) std::filesystem::remove(file.name, error);
-    const bool ok = file.bytes ? WriteFileAtomically(file.name, std::as_bytes(std::span(*file.bytes)), false).Done() : !error;
+    const bool ok =
+        file.bytes ? WriteFileAtomically(file.name, std::as_bytes(std::span(*file.bytes)), false).Done() : !error;
     if (!ok) throw std::runtime_error("cannot put its " + file.name + " into the working directory");
   }
   host.seed = header.seed;

@@ -133,7 +133,8 @@ class Descriptor {
   const bool standardInput = options.file == "-";
   const Descriptor in(standardInput ? 0 : ::open(options.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (in.Get() < 0) {
-    if (errno == ENOENT) throw ReadError{"no records yet: " + file + " does not exist (the game makes it at its first start)"};
+    if (errno == ENOENT)
+      throw ReadError{"no records yet: " + file + " does not exist (the game makes it at its first start)"};
     throw ReadError{"cannot read " + file + ": " + std::strerror(errno)};
   }
   struct stat info {};
@@ -216,8 +217,8 @@ void PrintJson(const std::string& file, const std::vector<RecordRow>& rows) {
   std::printf("{\"file\": %s, \"records\": [", JsonString(file).c_str());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RecordRow& row = rows[i];
-    std::printf("%s\n  {\"place\": %d, \"name\": %s, \"score\": %u, \"lines\": %d, \"seconds\": %d}",
-                i == 0 ? "" : ",", row.place, JsonString(row.name).c_str(), row.score, row.lines, row.seconds);
+    std::printf("%s\n  {\"place\": %d, \"name\": %s, \"score\": %u, \"lines\": %d, \"seconds\": %d}", i == 0 ? "" : ",",
+                row.place, JsonString(row.name).c_str(), row.score, row.lines, row.seconds);
   }
   std::printf("%s]}\n", rows.empty() ? "" : "\n");
 }

@@ -131,8 +131,7 @@ struct Options {
 [[nodiscard]] int ParseMilliseconds(std::string_view option, std::string_view text) {
   const std::optional<uint32_t> value = ParseWord(text);
   if (!value || *value > 3'600'000) {
-    throw UsageError{std::string(option) + " wants milliseconds from 0 to 3600000, not '" +
-                     std::string(text) + "'"};
+    throw UsageError{std::string(option) + " wants milliseconds from 0 to 3600000, not '" + std::string(text) + "'"};
   }
   return static_cast<int>(*value);
 }
@@ -172,8 +171,7 @@ const OptionParser kParser("vordex-send", kUsage, kOptions);
 
 class Sender {
  public:
-  explicit Sender(const Options& options)
-      : options_(options), name_(KeyChannel::NameFor(options.player)) {}
+  explicit Sender(const Options& options) : options_(options), name_(KeyChannel::NameFor(options.player)) {}
 
   // Sends the messages of one event in order, after the delay when an event went
   // before; false after printing why it could not. The down and up of a press go
@@ -196,16 +194,16 @@ class Sender {
         case SendResult::Sent:
           return true;
         case SendResult::NoReceiver:
-          std::cerr << "vordex-send: no running game holds the channel of player " << options_.player
-                    << " (" << name_ << ")\n";
+          std::cerr << "vordex-send: no running game holds the channel of player " << options_.player << " (" << name_
+                    << ")\n";
           return false;
         case SendResult::Failed:
           if (name_.empty()) {
             std::cerr << "vordex-send: no channel of player " << options_.player << ": " << KeyChannel::NameError()
                       << "\n";
           } else {
-            std::cerr << "vordex-send: cannot send '" << event << "' to player " << options_.player << " ("
-                      << name_ << ")\n";
+            std::cerr << "vordex-send: cannot send '" << event << "' to player " << options_.player << " (" << name_
+                      << ")\n";
           }
           return false;
         case SendResult::WouldBlock:

@@ -327,7 +327,9 @@ void PrintResult(HeadlessHost& host, std::optional<bool> inStep = std::nullopt) 
       "\"GamesOver\": %d, \"RandState\": %u%s}\n",
       state.TickCount, glass.Score, glass.Lines, glass.Level, glass.PlayTime, state.FigureX, state.FigureY,
       figure.Width(), figure.Color, figure.Style, figure.SubStep, host.GetGame().GamesOver(), Random::State(),
-      !inStep ? "" : *inStep ? ", \"InStep\": true" : ", \"InStep\": false");
+      !inStep   ? ""
+      : *inStep ? ", \"InStep\": true"
+                : ", \"InStep\": false");
 }
 
 [[nodiscard]] bool WriteOutputs(HeadlessHost& host, const SimOptions& options) {

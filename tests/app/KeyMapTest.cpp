@@ -49,16 +49,8 @@ struct TextCase {
 
 TEST(TypedCharacters, GivesWindows1251CodesAndDropsControlCharacters) {
   const TextCase cases[] = {
-      {"s", {0x73}},
-      {"S", {0x53}},
-      {"ы", {0xFB}},
-      {"Д", {0xC4}},
-      {"\x13", {}},  // Ctrl+S
-      {"\r", {}},
-      {"\x1b", {}},
-      {"\x7f", {}},
-      {"", {}},
-      {"ab", {0x61, 0x62}},
+      {"s", {0x73}}, {"S", {0x53}}, {"ы", {0xFB}}, {"Д", {0xC4}}, {"\x13", {}},  // Ctrl+S
+      {"\r", {}},    {"\x1b", {}},  {"\x7f", {}},  {"", {}},      {"ab", {0x61, 0x62}},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(TypedCharacters(QString::fromUtf8(c.text)), c.codes) << c.text;

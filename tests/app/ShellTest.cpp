@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPixmap>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -45,8 +45,8 @@ class ShellTest : public testing::Test {
   [[nodiscard]] CVordexMFCView& View() { return *Frame().View(); }
   [[nodiscard]] GameState& State() { return View().GetGame().State(); }
 
-  void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-           const QString& text = {}, bool autoRepeat = false) {
+  void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {},
+           bool autoRepeat = false) {
     QKeyEvent event(type, key, modifiers, text, autoRepeat);
     QApplication::sendEvent(&View(), &event);
   }
@@ -132,17 +132,17 @@ TEST_F(ShellTest, EditKeysAndPaneKeysHaveNoCommand) {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
   } keys[] = {
-      {Qt::Key_Z, Qt::ControlModifier},      {Qt::Key_Backspace, Qt::AltModifier},
-      {Qt::Key_X, Qt::ControlModifier},      {Qt::Key_Delete, Qt::ShiftModifier},
-      {Qt::Key_C, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ControlModifier},
-      {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ShiftModifier},
-      {Qt::Key_F6, Qt::NoModifier},          {Qt::Key_F6, Qt::ShiftModifier},
+      {Qt::Key_Z, Qt::ControlModifier},    {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_X, Qt::ControlModifier},
+      {Qt::Key_Delete, Qt::ShiftModifier}, {Qt::Key_C, Qt::ControlModifier},     {Qt::Key_Insert, Qt::ControlModifier},
+      {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_Insert, Qt::ShiftModifier},  {Qt::Key_F6, Qt::NoModifier},
+      {Qt::Key_F6, Qt::ShiftModifier},
   };
   ModalScript closer;
   for (const auto& k : keys) {
     QTest::keyClick(&View(), k.key, k.modifiers);
     QApplication::processEvents();
-    EXPECT_EQ(Frame().windowTitle(), "PLAYER-1 - VordexMFC") << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    EXPECT_EQ(Frame().windowTitle(), "PLAYER-1 - VordexMFC")
+        << QKeySequence(k.key | k.modifiers).toString().toStdString();
   }
   EXPECT_TRUE(closer.Titles().isEmpty()) << closer.Titles().join(", ").toStdString();
   EXPECT_TRUE(Frame().isVisible());
@@ -157,7 +157,7 @@ TEST_F(ShellTest, TypedSaveCharactersOfBothLayoutsSaveTheSnapshot) {
     bool saves;
   } const cases[] = {
       {Qt::Key_S, "s", true},
-      {0x042B, "ы", true},  // the key of Ы
+      {0x042B, "ы", true},         // the key of Ы
       {Qt::Key_S, "\x13", false},  // Ctrl+S types nothing
   };
   for (const Case& c : cases) {
@@ -290,7 +290,10 @@ uint32_t StateAfterFrames(uint32_t state, int frames) {
 // What the window shows of the view, as the window system would hand it out.
 QImage WindowPixels(CMainFrame& frame, QWidget& view) {
   const QPoint at = view.mapTo(&frame, QPoint());
-  return frame.screen()->grabWindow(frame.winId(), at.x(), at.y(), view.width(), view.height()).toImage().convertToFormat(QImage::Format_RGB32);
+  return frame.screen()
+      ->grabWindow(frame.winId(), at.x(), at.y(), view.width(), view.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage SurfacePixels(const Surface& pixels, QSize size) {
@@ -354,8 +357,7 @@ TEST_F(ShellTest, ClosingWithoutAQualifyingScoreClosesAtOnce) {
 
 // The framework's own settings area, where the recent-file list lives.
 QStringList StoredRecentFiles() {
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Local AppWizard-Generated Applications",
-                     "VordexMFC");
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Local AppWizard-Generated Applications", "VordexMFC");
   settings.beginGroup("Recent File List");
   QStringList files;
   for (int i = 1; i <= 5; ++i) {

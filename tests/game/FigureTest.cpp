@@ -21,7 +21,7 @@ class Figures : public ::testing::Test {
 
 TEST_F(Figures, TableShapes) {
   const std::vector<Matrix> expected{
-      {"001", "111", "000"}, {"010", "111", "000"}, {"11", "11"},  {"1000", "1000", "1000", "1000"},
+      {"001", "111", "000"}, {"010", "111", "000"}, {"11", "11"}, {"1000", "1000", "1000", "1000"},
       {"111", "001", "000"}, {"110", "011", "000"}, {"1"},
   };
   for (int i = 0; i < 7; ++i) {
@@ -104,11 +104,11 @@ TEST_F(Figures, FitsAtTheWallsFloorAndTop) {
   CGlass glass(80, 50);
   glass.SetCell(1, 1, GlassCell{5, 0, 0});
   constexpr FitCase kCases[] = {
-      {2, 79, 10, false},  // the square's second column is in the right wall
-      {2, 78, 10, true},  {2, 0, -1, true},  // columns 0 and 1 of row 0 are free
-      {2, 2, -1, true},   {2, 0, 48, true},   {2, 0, 49, false},  // the floor
-      {2, -1, 5, false},  {6, 1, 1, false},   {6, 1, -5, true},   // above the top is open
-      {4, 77, 0, true},   {4, 78, 0, false},  {3, -1, 0, false},  {4, 0, 48, true},  // its clear row lies in the floor
+      {2, 79, 10, false},                                        // the square's second column is in the right wall
+      {2, 78, 10, true},  {2, 0, -1, true},                      // columns 0 and 1 of row 0 are free
+      {2, 2, -1, true},   {2, 0, 48, true},  {2, 0, 49, false},  // the floor
+      {2, -1, 5, false},  {6, 1, 1, false},  {6, 1, -5, true},   // above the top is open
+      {4, 77, 0, true},   {4, 78, 0, false}, {3, -1, 0, false}, {4, 0, 48, true},  // its clear row lies in the floor
   };
   for (const FitCase& c : kCases) {
     EXPECT_EQ(FigureTable()[c.entry].Fits(glass, c.x, c.y), c.fits)
@@ -198,8 +198,7 @@ TEST_F(Figures, SpawnEntryAtEveryBoundaryOfTheDraw) {
     int draw;
     int entry;
   };
-  const Case cases[] = {{0, 4},  {40, 4}, {41, 5}, {60, 5}, {61, 1},
-                        {70, 1}, {71, 2}, {90, 2}, {91, 3}, {99, 3}};
+  const Case cases[] = {{0, 4}, {40, 4}, {41, 5}, {60, 5}, {61, 1}, {70, 1}, {71, 2}, {90, 2}, {91, 3}, {99, 3}};
   for (const Case& c : cases) {
     bool found = false;
     for (uint32_t seed = 0; seed < 100'000 && !found; ++seed) {

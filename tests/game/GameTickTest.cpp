@@ -243,10 +243,9 @@ TEST_F(GameTick, GameOverSequence) {
   const uint64_t start = Host().Now();
   Ticks(1);
 
-  EXPECT_EQ(Host().Log(), (Log{"acquire", "release",              // row clearing, nothing full
-                               "acquire", "release",              // the frame with the figure that did not fit
-                               "sound EXORCISM.wav", "sleep 1000", "offer", "repaint erase",
-                               "repaint erase", "fit"}));
+  EXPECT_EQ(Host().Log(), (Log{"acquire", "release",  // row clearing, nothing full
+                               "acquire", "release",  // the frame with the figure that did not fit
+                               "sound EXORCISM.wav", "sleep 1000", "offer", "repaint erase", "repaint erase", "fit"}));
   EXPECT_EQ(TheGame().GamesOver(), 1);
   EXPECT_EQ(Host().Now() - start, 1000u);
   EXPECT_FALSE(State().GameOverBusy);

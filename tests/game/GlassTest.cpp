@@ -22,9 +22,9 @@ struct BoundsCase {
 
 // The walls are tested before the top when reading, the top first when writing.
 constexpr BoundsCase kBounds[] = {
-    {-1, -1, kWall, true},  {5, -3, kEmpty, true},  {80, -1, kWall, true}, {80, 10, kWall, false},
-    {-1, 10, kWall, false}, {0, 50, kWall, false},  {79, 50, kWall, false}, {0, 0, kEmpty, true},
-    {79, 49, kEmpty, true},
+    {-1, -1, kWall, true},  {5, -3, kEmpty, true},  {80, -1, kWall, true},
+    {80, 10, kWall, false}, {-1, 10, kWall, false}, {0, 50, kWall, false},
+    {79, 50, kWall, false}, {0, 0, kEmpty, true},   {79, 49, kEmpty, true},
 };
 
 TEST(GlassGrid, BoundsOfReadsAndWrites) {

@@ -170,8 +170,8 @@ TEST_F(Input, CharacterCommandsSaveAndLoadOnBothLayouts) {
     const char* does;
   };
   constexpr Case kCases[] = {
-      {0x53, "save"}, {0x73, "save"}, {0xDB, "save"}, {0xFB, "save"}, {0x4C, "load"}, {0x6C, "load"},
-      {0xC4, "load"}, {0xE4, "load"}, {0x13, "nothing"},  // Ctrl+S types no S
+      {0x53, "save"},    {0x73, "save"},    {0xDB, "save"}, {0xFB, "save"},    {0x4C, "load"},
+      {0x6C, "load"},    {0xC4, "load"},    {0xE4, "load"}, {0x13, "nothing"},  // Ctrl+S types no S
       {0x50, "nothing"}, {0xDC, "nothing"},
   };
   for (const Case& c : kCases) {

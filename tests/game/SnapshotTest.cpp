@@ -44,8 +44,8 @@ TEST_F(Snapshot, LoadReplacesOnlyWhatTheFileHolds) {
     const Bytes after = Cells();
     const std::size_t taken = std::min<std::size_t>(size, 48'000);
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<long>(taken), file.begin()));
-    EXPECT_TRUE(std::equal(after.begin() + static_cast<long>(taken), after.end(),
-                           before.begin() + static_cast<long>(taken)));
+    EXPECT_TRUE(
+        std::equal(after.begin() + static_cast<long>(taken), after.end(), before.begin() + static_cast<long>(taken)));
   }
 }
 

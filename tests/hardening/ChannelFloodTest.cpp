@@ -27,9 +27,16 @@ constexpr uint32_t kFlood = 100'000;
 
 // Keys a player would send, the pause keys among them; the running number rides in KeyData.
 constexpr std::array<std::array<uint32_t, 2>, 10> kEvents{{
-    {kWmKeyDown, VirtualKey::Left}, {kWmKeyUp, VirtualKey::Left}, {kWmKeyDown, VirtualKey::Right},
-    {kWmKeyUp, VirtualKey::Right}, {kWmKeyDown, VirtualKey::Down}, {kWmKeyDown, VirtualKey::Up},
-    {kWmKeyDown, VirtualKey::Pause}, {kWmKeyDown, VirtualKey::P}, {0, 0}, {kWmKeyUp, VirtualKey::Down},
+    {kWmKeyDown, VirtualKey::Left},
+    {kWmKeyUp, VirtualKey::Left},
+    {kWmKeyDown, VirtualKey::Right},
+    {kWmKeyUp, VirtualKey::Right},
+    {kWmKeyDown, VirtualKey::Down},
+    {kWmKeyDown, VirtualKey::Up},
+    {kWmKeyDown, VirtualKey::Pause},
+    {kWmKeyDown, VirtualKey::P},
+    {0, 0},
+    {kWmKeyUp, VirtualKey::Down},
 }};
 
 class ChannelFlood : public TempDirTest {

@@ -1,8 +1,8 @@
 // Kills a process that saves "records.dat" and "save1.vdx" in a loop at random
 // moments, many times, and checks after every kill that both files are whole
 // versions, and that the next start leaves no temporary file of a killed save.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -41,7 +41,8 @@ std::string ReadAll(const fs::path& path) {
 // scores in descending order (every version the loop writes is sorted).
 testing::AssertionResult RecordsAreWhole(const fs::path& file) {
   const std::string bytes = ReadAll(file);
-  if (bytes.size() != kRecordsBytes) return testing::AssertionFailure() << "records.dat has " << bytes.size() << " bytes";
+  if (bytes.size() != kRecordsBytes)
+    return testing::AssertionFailure() << "records.dat has " << bytes.size() << " bytes";
   RecordEntry entries[CRecords::kEntries];
   std::memcpy(entries, bytes.data(), kRecordsBytes);
   for (int i = 0; i < CRecords::kEntries; ++i) {
@@ -57,7 +58,8 @@ testing::AssertionResult RecordsAreWhole(const fs::path& file) {
 // glass with one colour per round, style following the colour).
 testing::AssertionResult SnapshotIsWhole(const fs::path& file) {
   const std::string bytes = ReadAll(file);
-  if (bytes.size() != kSnapshotBytes) return testing::AssertionFailure() << "save1.vdx has " << bytes.size() << " bytes";
+  if (bytes.size() != kSnapshotBytes)
+    return testing::AssertionFailure() << "save1.vdx has " << bytes.size() << " bytes";
   std::vector<GlassCell> cells(kSnapshotBytes / sizeof(GlassCell));
   std::memcpy(cells.data(), bytes.data(), kSnapshotBytes);
   const GlassCell first = cells.front();

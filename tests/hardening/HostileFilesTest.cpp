@@ -22,8 +22,8 @@
 #include "game/Snapshot.h"
 #include "platform/AtomicFile.h"
 #include "records/Records.h"
-#include "tests/hardening/ChildProcess.h"
 #include "testing/TempDirTest.h"
+#include "tests/hardening/ChildProcess.h"
 #include "tools/HeadlessHost.h"
 
 namespace fs = std::filesystem;
@@ -46,16 +46,21 @@ struct OddFileCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const OddFileCase& c, std::ostream* out) { *out << c.label; }
 
-
 void Make(const OddFileCase& c) {
   switch (c.oddity) {
-    case Oddity::Directory: fs::create_directory(c.file); break;
-    case Oddity::DanglingLink: fs::create_symlink("nowhere/gone", c.file); break;
+    case Oddity::Directory:
+      fs::create_directory(c.file);
+      break;
+    case Oddity::DanglingLink:
+      fs::create_symlink("nowhere/gone", c.file);
+      break;
     case Oddity::LinkToDirectory:
       fs::create_directory("elsewhere");
       fs::create_directory_symlink("elsewhere", c.file);
       break;
-    case Oddity::Fifo: ASSERT_EQ(mkfifo(c.file, 0600), 0); break;
+    case Oddity::Fifo:
+      ASSERT_EQ(mkfifo(c.file, 0600), 0);
+      break;
   }
 }
 
@@ -64,10 +69,14 @@ bool OddOrWhole(const OddFileCase& c, std::size_t wholeSize) {
   const fs::file_status status = fs::symlink_status(c.file);
   if (fs::is_regular_file(status)) return fs::file_size(c.file) == wholeSize;
   switch (c.oddity) {
-    case Oddity::Directory: return fs::is_directory(status);
-    case Oddity::DanglingLink: return fs::is_symlink(status) && !fs::exists(c.file);
-    case Oddity::LinkToDirectory: return fs::is_symlink(status) && fs::is_directory(c.file);
-    case Oddity::Fifo: return fs::is_fifo(status);
+    case Oddity::Directory:
+      return fs::is_directory(status);
+    case Oddity::DanglingLink:
+      return fs::is_symlink(status) && !fs::exists(c.file);
+    case Oddity::LinkToDirectory:
+      return fs::is_symlink(status) && fs::is_directory(c.file);
+    case Oddity::Fifo:
+      return fs::is_fifo(status);
   }
   return false;
 }

@@ -74,16 +74,29 @@ struct PictureCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.label; }
 
-
 void Make(const fs::path& path, Kind kind) {
   switch (kind) {
-    case Kind::Good: Write(path, Jpeg(24, 16)); break;
-    case Kind::Truncated: Write(path, Jpeg(64, 64).left(200)); break;
-    case Kind::Garbage: Write(path, QByteArray(3000, '\x5A').prepend("\xFF\xD8\xFF\xE0")); break;
-    case Kind::Empty: Write(path, {}); break;
-    case Kind::Bomb: Write(path, WithClaimedSize(Jpeg(16, 16), 65500, 65500)); break;
-    case Kind::TooWide: Write(path, WithClaimedSize(Jpeg(16, 16), 9000, 8)); break;
-    case Kind::TooManyPixels: Write(path, WithClaimedSize(Jpeg(16, 16), 8000, 8000)); break;
+    case Kind::Good:
+      Write(path, Jpeg(24, 16));
+      break;
+    case Kind::Truncated:
+      Write(path, Jpeg(64, 64).left(200));
+      break;
+    case Kind::Garbage:
+      Write(path, QByteArray(3000, '\x5A').prepend("\xFF\xD8\xFF\xE0"));
+      break;
+    case Kind::Empty:
+      Write(path, {});
+      break;
+    case Kind::Bomb:
+      Write(path, WithClaimedSize(Jpeg(16, 16), 65500, 65500));
+      break;
+    case Kind::TooWide:
+      Write(path, WithClaimedSize(Jpeg(16, 16), 9000, 8));
+      break;
+    case Kind::TooManyPixels:
+      Write(path, WithClaimedSize(Jpeg(16, 16), 8000, 8000));
+      break;
     case Kind::HugeFile:
       Write(path, Jpeg(8, 8));
       fs::resize_file(path, std::uintmax_t{48} << 20);  // sparse: costs no disk
@@ -96,7 +109,9 @@ void Make(const fs::path& path, Kind kind) {
       Write(path, png);
       break;
     }
-    case Kind::Directory: fs::create_directory(path); break;
+    case Kind::Directory:
+      fs::create_directory(path);
+      break;
   }
 }
 
@@ -121,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, HostilePicture,
     testing::Values(PictureCase{"Good", Kind::Good, true}, PictureCase{"Truncated", Kind::Truncated, false},
                     PictureCase{"Garbage", Kind::Garbage, false}, PictureCase{"Empty", Kind::Empty, false},
-                    PictureCase{"DecompressionBomb", Kind::Bomb, false},
-                    PictureCase{"TooWide", Kind::TooWide, false},
+                    PictureCase{"DecompressionBomb", Kind::Bomb, false}, PictureCase{"TooWide", Kind::TooWide, false},
                     PictureCase{"TooManyPixels", Kind::TooManyPixels, false},
                     PictureCase{"HugeFile", Kind::HugeFile, false}, PictureCase{"PngNamedJpg", Kind::Png, false},
                     PictureCase{"Directory", Kind::Directory, false}),

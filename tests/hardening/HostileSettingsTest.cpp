@@ -32,15 +32,13 @@ struct StoredSettings {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const StoredSettings& c, std::ostream* out) { *out << c.label; }
 
-
 class HostileSettings : public TempDirTest, public testing::WithParamInterface<StoredSettings> {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
     setenv("XDG_CONFIG_HOME", (Dir() / "config").c_str(), 1);
     std::filesystem::create_directories(Dir() / "config" / "VordexMFC");
-    std::ofstream(Dir() / "config" / "VordexMFC" / "VordexMFC.ini")
-        << "[Software.VordexMFC]\n" << GetParam().file;
+    std::ofstream(Dir() / "config" / "VordexMFC" / "VordexMFC.ini") << "[Software.VordexMFC]\n" << GetParam().file;
     // A field filled up to row 7 but for one column, so the first lock ends the game.
     CGlass field(80, 50);
     for (int y = 7; y < field.Rows; ++y) {
@@ -81,18 +79,18 @@ TEST_P(HostileSettings, GamePlaysAtTheLevelTheyGiveWithAPositivePeriod) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, HostileSettings,
-    testing::Values(
-        StoredSettings{"LevelThousand", "AllLevel=0\nLevelNumber=1000\n", 1000, 1},
-        StoredSettings{"LevelMostNegative", "AllLevel=0\nLevelNumber=-2147483648\n", INT_MIN, INT_MAX, 3},
-        StoredSettings{"LevelLargest", "AllLevel=0\nLevelNumber=2147483647\n", INT_MAX, 1},
-        StoredSettings{"NegativeLevel", "AllLevel=0\nLevelNumber=-5\nOneLevel=-1\n", -5, 61},
-        StoredSettings{"NotNumbers", "AllLevel=yes\nLevelNumber=abc\nMusic=1.5\nSounds=\n", 1, 37},
-        StoredSettings{"HugeNumbers", "AllLevel=4294967297\nLevelNumber=99999999999999999999\n", 1, 37},
-        StoredSettings{"AllLevelHuge", "AllLevel=2147483647\nLevelNumber=7\n", 7, 13},
-        StoredSettings{"ScoreLevelWithAbsurdNumber", "AllLevel=1\nLevelNumber=-99999\n", 1, 400037, 3},
-        // Binary values are only text to the store: no number, so the fields keep theirs.
-        StoredSettings{"BinaryVariants",
-                       "AllLevel=0\nLevelNumber=@Variant(\\0\\0\\0\\tware)\nMusic=@ByteArray(\\x1)\n", 1, 37}),
+    testing::Values(StoredSettings{"LevelThousand", "AllLevel=0\nLevelNumber=1000\n", 1000, 1},
+                    StoredSettings{"LevelMostNegative", "AllLevel=0\nLevelNumber=-2147483648\n", INT_MIN, INT_MAX, 3},
+                    StoredSettings{"LevelLargest", "AllLevel=0\nLevelNumber=2147483647\n", INT_MAX, 1},
+                    StoredSettings{"NegativeLevel", "AllLevel=0\nLevelNumber=-5\nOneLevel=-1\n", -5, 61},
+                    StoredSettings{"NotNumbers", "AllLevel=yes\nLevelNumber=abc\nMusic=1.5\nSounds=\n", 1, 37},
+                    StoredSettings{"HugeNumbers", "AllLevel=4294967297\nLevelNumber=99999999999999999999\n", 1, 37},
+                    StoredSettings{"AllLevelHuge", "AllLevel=2147483647\nLevelNumber=7\n", 7, 13},
+                    StoredSettings{"ScoreLevelWithAbsurdNumber", "AllLevel=1\nLevelNumber=-99999\n", 1, 400037, 3},
+                    // Binary values are only text to the store: no number, so the fields keep theirs.
+                    StoredSettings{"BinaryVariants",
+                                   "AllLevel=0\nLevelNumber=@Variant(\\0\\0\\0\\tware)\nMusic=@ByteArray(\\x1)\n", 1,
+                                   37}),
     [](const testing::TestParamInfo<StoredSettings>& param) { return std::string(param.param.label); });
 
 }  // namespace

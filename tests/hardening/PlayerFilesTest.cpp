@@ -3,9 +3,9 @@
 // real save paths run in a child as a user that is not root (root reads and
 // writes through any permission), and the test checks what is left on disk and
 // what the game said on standard error.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,9 +106,12 @@ void PrintTo(const FileCase& c, std::ostream* out) { *out << c.label; }
 // Where each file really is: beside its name, or the target of the link.
 fs::path TargetOf(const FileCase& c, const fs::path& game, const fs::path& elsewhere, const GameFile& file) {
   switch (c.setup) {
-    case Setup::LinkToAFile: return game / (file.relative.string() + ".real");
-    case Setup::LinkIntoAnotherDirectory: return elsewhere / file.relative.filename();
-    default: return game / file.relative;
+    case Setup::LinkToAFile:
+      return game / (file.relative.string() + ".real");
+    case Setup::LinkIntoAnotherDirectory:
+      return elsewhere / file.relative.filename();
+    default:
+      return game / file.relative;
   }
 }
 
@@ -231,7 +234,7 @@ TEST_P(PlayerFiles, SavesKeepWhatThePlayerSetAndSayWhatFailedOnce) {
 
   const int status = RunInChild([&] { return PlayAndSave(c, game, elsewhere, errors); });
   ASSERT_EQ(status, 0) << "-1: crashed, -2: hung, 3: could not become a second user, 4: no game directory, "
-                            "5: the files on the full disk could not be copied out";
+                          "5: the files on the full disk could not be copied out";
   const std::string told = ReadAll(errors);
   const fs::path left = c.setup == Setup::FullDisk ? Dir() / "seen" : game;
   for (const GameFile& file : GameFiles()) {
@@ -272,15 +275,15 @@ TEST_P(PlayerFiles, SavesKeepWhatThePlayerSetAndSayWhatFailedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllThreeFiles, PlayerFiles,
-    testing::Values(
-        FileCase{"ReadOnlyFile", Setup::ReadOnlyFile, 0444, Remains::Old, "cannot save"},
-        FileCase{"UnreadableFile", Setup::UnreadableFile, 0000, Remains::Old, "cannot read"},
-        FileCase{"PrivateFile", Setup::PrivateFile, 0600, Remains::New, nullptr},
-        FileCase{"LinkToAFile", Setup::LinkToAFile, 0640, Remains::New, nullptr},
-        FileCase{"LinkIntoAnotherDirectory", Setup::LinkIntoAnotherDirectory, 0604, Remains::New, nullptr},
-        FileCase{"ReadOnlyDirectory", Setup::ReadOnlyDirectory, 0644, Remains::Old, "cannot save"},
-        FileCase{"FullDisk", Setup::FullDisk, 0644, Remains::New, "cannot save"},
-        FileCase{"FileOfThePlayerSavedByRoot", Setup::FileOfThePlayerSavedByRoot, 0640, Remains::New, nullptr}),
+    testing::Values(FileCase{"ReadOnlyFile", Setup::ReadOnlyFile, 0444, Remains::Old, "cannot save"},
+                    FileCase{"UnreadableFile", Setup::UnreadableFile, 0000, Remains::Old, "cannot read"},
+                    FileCase{"PrivateFile", Setup::PrivateFile, 0600, Remains::New, nullptr},
+                    FileCase{"LinkToAFile", Setup::LinkToAFile, 0640, Remains::New, nullptr},
+                    FileCase{"LinkIntoAnotherDirectory", Setup::LinkIntoAnotherDirectory, 0604, Remains::New, nullptr},
+                    FileCase{"ReadOnlyDirectory", Setup::ReadOnlyDirectory, 0644, Remains::Old, "cannot save"},
+                    FileCase{"FullDisk", Setup::FullDisk, 0644, Remains::New, "cannot save"},
+                    FileCase{"FileOfThePlayerSavedByRoot", Setup::FileOfThePlayerSavedByRoot, 0640, Remains::New,
+                             nullptr}),
     [](const testing::TestParamInfo<FileCase>& param) { return std::string(param.param.label); });
 
 }  // namespace

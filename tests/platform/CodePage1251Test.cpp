@@ -24,7 +24,9 @@ TEST(CodePage1251, TextConvertsBothWays) {
       {"MIRK", "MIRK"},
       {"Вася", "\xC2\xE0\xF1\xFF"},
       {"Ёжик ё", "\xA8\xE6\xE8\xEA \xB8"},
-      {"№5 — «ура»", "\xB9" "5 \x97 \xAB\xF3\xF0\xE0\xBB"},
+      {"№5 — «ура»",
+       "\xB9"
+       "5 \x97 \xAB\xF3\xF0\xE0\xBB"},
       {"Ґґ€", "\xA5\xB4\x88"},
   };
   for (const auto& c : cases) {
@@ -36,11 +38,13 @@ TEST(CodePage1251, TextConvertsBothWays) {
 TEST(CodePage1251, WhatTheCodePageLacksBecomesAQuestionMark) {
   const Conversion cases[] = {
       {"日本", "??"},
-      {"a\xF0\x9F\x98\x80" "b", "a?b"},     // a character beyond the BMP
-      {"\xC3\xA9t\xC3\xA9", "?t?"},         // é is not in the code page
-      {"x\xD0", "x?"},                      // a sequence cut short
-      {"\xFF\xC0\x80y", "??y"},             // a byte that starts nothing, an overlong form
-      {"\xED\xA0\x80", "?"},                // a surrogate
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       "a?b"},                       // a character beyond the BMP
+      {"\xC3\xA9t\xC3\xA9", "?t?"},  // é is not in the code page
+      {"x\xD0", "x?"},               // a sequence cut short
+      {"\xFF\xC0\x80y", "??y"},      // a byte that starts nothing, an overlong form
+      {"\xED\xA0\x80", "?"},         // a surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.cp1251;
   EXPECT_EQ(ToCp1251(U'\u0098'), '?');

@@ -87,8 +87,8 @@ TEST_F(MessageChannelTest, MessagesArriveWholeAndInOrderAndLongOnesAreDroppedWho
   EXPECT_FALSE(ReadOne(*channel));
   // The buffer holds 16 bytes: the 100-byte message reports its whole length
   // and leaves nothing behind for the next read.
-  const std::vector<std::vector<std::byte>> sent = {Bytes(12, 1), Bytes(0, 0), Bytes(100, 3),
-                                                    Bytes(4, 4), Bytes(16, 5)};
+  const std::vector<std::vector<std::byte>> sent = {Bytes(12, 1), Bytes(0, 0), Bytes(100, 3), Bytes(4, 4),
+                                                    Bytes(16, 5)};
   for (const auto& message : sent) ASSERT_EQ(SendMessage(name_, message), SendResult::Sent);
   for (const auto& message : sent) {
     const std::optional<Received> received = ReadOne(*channel);

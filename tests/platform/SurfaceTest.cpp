@@ -22,9 +22,7 @@ Surface Numbered(int width, int height) {
   return surface;
 }
 
-bool Inside(int x, int y, PixelRect r) {
-  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
-}
+bool Inside(int x, int y, PixelRect r) { return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height; }
 
 TEST(Surface, NewStoreIsBlackAndColoursRoundTripInRgb32) {
   Surface surface(4, 3);
@@ -57,8 +55,7 @@ TEST(Surface, FillIsClippedToTheStore) {
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(surface.ColorAt(x, y), Inside(x, y, rect) ? kRed : kMark)
-            << "rect " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height << " at " << x
-            << "," << y;
+            << "rect " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height << " at " << x << "," << y;
       }
     }
   }
@@ -71,9 +68,9 @@ TEST(Surface, CopyIsClippedOnBothSurfaces) {
     int toY;
   };
   const std::vector<Case> cases{
-      {{0, 0, 5, 4}, 0, 0},    {{1, 1, 3, 2}, 4, 3},    {{0, 0, 5, 4}, -2, -1}, {{-2, -1, 5, 4}, 0, 0},
-      {{3, 2, 10, 10}, 1, 1},  {{0, 0, 5, 4}, 6, 4},    {{0, 0, 5, 4}, 7, 5},   {{0, 0, 5, 4}, 9, 0},
-      {{-10, 0, 5, 4}, 0, 0},  {{4, 3, 5, 5}, -4, -3},
+      {{0, 0, 5, 4}, 0, 0},   {{1, 1, 3, 2}, 4, 3},   {{0, 0, 5, 4}, -2, -1}, {{-2, -1, 5, 4}, 0, 0},
+      {{3, 2, 10, 10}, 1, 1}, {{0, 0, 5, 4}, 6, 4},   {{0, 0, 5, 4}, 7, 5},   {{0, 0, 5, 4}, 9, 0},
+      {{-10, 0, 5, 4}, 0, 0}, {{4, 3, 5, 5}, -4, -3},
   };
   const Surface source = Numbered(5, 4);
   for (const Case& c : cases) {
@@ -86,8 +83,7 @@ TEST(Surface, CopyIsClippedOnBothSurfaces) {
         const int sy = y - c.toY + c.from.y;
         const bool copied = Inside(sx, sy, c.from) && Inside(sx, sy, {0, 0, 5, 4});
         EXPECT_EQ(target.ColorAt(x, y), copied ? source.ColorAt(sx, sy) : kMark)
-            << "from " << c.from.x << "," << c.from.y << " to " << c.toX << "," << c.toY << " at " << x << ","
-            << y;
+            << "from " << c.from.x << "," << c.from.y << " to " << c.toX << "," << c.toY << " at " << x << "," << y;
       }
     }
   }

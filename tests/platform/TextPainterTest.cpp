@@ -64,8 +64,7 @@ TEST(QtTextPainter, CyrillicTextIsDrawnWithinItsCellAndMeasured) {
   EXPECT_LT(ink.bottom, 5 + 35);
   EXPECT_LE(ink.right, end);
   EXPECT_GT(end - 10, 11 * 12);  // eleven characters of a wide face
-  EXPECT_GT(surface.Width() * surface.Height() - InkOn(surface, kWhite).count, 0)
-      << "no glyph pixel is pure white";
+  EXPECT_GT(surface.Width() * surface.Height() - InkOn(surface, kWhite).count, 0) << "no glyph pixel is pure white";
 }
 
 TEST(QtTextPainter, MeasuresWithoutAStore) {

@@ -48,15 +48,22 @@ TEST(WindowSurface, TakesOnlyThePixelsThatDifferAndCountsThemInBandsOfRows) {
   const std::vector<Case> cases{
       {"nothing changed", {}, {0, 0, 40, 30}, {}},
       {"one pixel", {{7, 3, 1, 1}}, {0, 0, 40, 30}, {{7, 3, 1, 1}}},
-      {"from the first to the last changed pixel of a row", {{5, 4, 1, 1}, {30, 4, 2, 1}}, {0, 0, 40, 30}, {{5, 4, 27, 1}}},
+      {"from the first to the last changed pixel of a row",
+       {{5, 4, 1, 1}, {30, 4, 2, 1}},
+       {0, 0, 40, 30},
+       {{5, 4, 27, 1}}},
       {"neighbouring rows whose columns meet make one band",
        {{10, 10, 5, 1}, {12, 11, 8, 1}, {19, 12, 3, 1}},
        {0, 0, 40, 30},
        {{10, 10, 12, 3}}},
       {"neighbouring rows a little apart in columns join, with the columns between",
-       {{0, 10, 5, 1}, {30, 11, 5, 1}}, {0, 0, 40, 30}, {{0, 10, 35, 2}}},
+       {{0, 10, 5, 1}, {30, 11, 5, 1}},
+       {0, 0, 40, 30},
+       {{0, 10, 35, 2}}},
       {"rows apart stay apart", {{10, 2, 5, 1}, {10, 20, 5, 1}}, {0, 0, 40, 30}, {{10, 2, 5, 1}, {10, 20, 5, 1}}},
-      {"changes outside the copied rectangle are not taken", {{2, 2, 3, 3}, {30, 20, 3, 3}}, {20, 15, 20, 15},
+      {"changes outside the copied rectangle are not taken",
+       {{2, 2, 3, 3}, {30, 20, 3, 3}},
+       {20, 15, 20, 15},
        {{30, 20, 3, 3}}},
       {"a rectangle reaching past the surface is cut to it", {{38, 28, 2, 2}}, {30, 20, 100, 100}, {{38, 28, 2, 2}}},
   };
@@ -69,8 +76,8 @@ TEST(WindowSurface, TakesOnlyThePixelsThatDifferAndCountsThemInBandsOfRows) {
     EXPECT_EQ(RectsText(window.Pending().Rects()), RectsText(c.damage)) << c.name;
     for (int y = 0; y < 30; ++y) {
       for (int x = 0; x < 40; ++x) {
-        const bool inside = x >= c.copied.x && y >= c.copied.y && x < c.copied.x + c.copied.width &&
-                            y < c.copied.y + c.copied.height;
+        const bool inside =
+            x >= c.copied.x && y >= c.copied.y && x < c.copied.x + c.copied.width && y < c.copied.y + c.copied.height;
         const uint32_t expected = inside ? frame.ColorAt(x, y) : kGround;
         ASSERT_EQ(window.Pixels().ColorAt(x, y), expected) << c.name << " at " << x << "," << y;
       }
@@ -82,7 +89,8 @@ TEST(WindowSurface, ANewStoreAndTextsDrawnOverItAreChangesWithoutAComparison) {
   CountingWindow window;
   window.Resize(40, 30);
   EXPECT_EQ(RectsText(window.Pending().Rects()), RectsText({{0, 0, 40, 30}})) << "a new store";
-  EXPECT_EQ(RectsText(window.TakeOverdrawn().Rects()), RectsText({{0, 0, 40, 30}})) << "and every frame row is copied anew";
+  EXPECT_EQ(RectsText(window.TakeOverdrawn().Rects()), RectsText({{0, 0, 40, 30}}))
+      << "and every frame row is copied anew";
   window.Present();
 
   // Drawn over: counted as drawn, whatever the pixels were, and cut to the store.
@@ -145,16 +153,33 @@ TEST(Damage, GathersRectanglesInBandsOfRowsWithAFewRunsOfColumns) {
       {"runs no further apart than the gap join, with the columns between",
        {{0, 0, 10, 1}, {10 + gap, 3, 6, 2}},
        {{0, 0, 16 + gap, 5}}},
-      {"runs further apart share the band's rows", {{0, 0, 10, 1}, {11 + gap, 3, 5, 2}}, {{0, 0, 10, 5}, {11 + gap, 0, 5, 5}}},
-      {"a rectangle across bands: bands with the same runs make one rectangle", {{100, 10, 20, 30}}, {{100, 10, 20, 30}}},
+      {"runs further apart share the band's rows",
+       {{0, 0, 10, 1}, {11 + gap, 3, 5, 2}},
+       {{0, 0, 10, 5}, {11 + gap, 0, 5, 5}}},
+      {"a rectangle across bands: bands with the same runs make one rectangle",
+       {{100, 10, 20, 30}},
+       {{100, 10, 20, 30}}},
       {"bands next to each other with other runs stay apart",
        {{0, 10, 10, 10}, {200, 16, 10, 2}},
        {{0, 10, 10, 6}, {0, 16, 10, 4}, {200, 16, 10, 4}}},
       {"past the limit the two closest runs join",
-       {{0, 0, 10, 1}, {100, 0, 10, 1}, {200, 0, 10, 1}, {300, 0, 10, 1}, {400, 0, 10, 1}, {500, 0, 10, 1},
-        {600, 0, 10, 1}, {700, 0, 10, 1}, {780, 0, 10, 1}},
-       {{0, 0, 10, 1}, {100, 0, 10, 1}, {200, 0, 10, 1}, {300, 0, 10, 1}, {400, 0, 10, 1}, {500, 0, 10, 1},
-        {600, 0, 10, 1}, {700, 0, 90, 1}}},
+       {{0, 0, 10, 1},
+        {100, 0, 10, 1},
+        {200, 0, 10, 1},
+        {300, 0, 10, 1},
+        {400, 0, 10, 1},
+        {500, 0, 10, 1},
+        {600, 0, 10, 1},
+        {700, 0, 10, 1},
+        {780, 0, 10, 1}},
+       {{0, 0, 10, 1},
+        {100, 0, 10, 1},
+        {200, 0, 10, 1},
+        {300, 0, 10, 1},
+        {400, 0, 10, 1},
+        {500, 0, 10, 1},
+        {600, 0, 10, 1},
+        {700, 0, 90, 1}}},
       {"empty rectangles and rows above the top add nothing", {{5, 5, 0, 3}, {5, 5, 3, 0}, {0, -10, 5, 5}}, {}},
       {"a rectangle reaching above the top keeps its rows from 0", {{0, -2, 5, 4}}, {{0, 0, 5, 2}}},
   };

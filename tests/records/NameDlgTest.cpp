@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "records/NameDlg.h"
 #include "testing/ModalScript.h"
 #include "testing/TypeText.h"
-#include "records/NameDlg.h"
 
 namespace {
 
@@ -53,13 +53,13 @@ TEST_P(NameDlgTest, TakesTheTypedNameOnlyOnOk) {
   EXPECT_EQ(dialog.PlayerName, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Closings, NameDlgTest,
-    ::testing::Values(NameCase{"OkButton", "Вася", Closing::OkButton, "Вася"},
-                      NameCase{"Enter", "Petya", Closing::Enter, "Petya"},
-                      NameCase{"FifteenthCharacterRefused", "ABCDEFGHIJKLMNOPQ", Closing::OkButton, "ABCDEFGHIJKLMN"},
-                      NameCase{"EscapeLeavesItEmpty", "Вася", Closing::Escape, ""},
-                      NameCase{"CloseBoxLeavesItEmpty", "Вася", Closing::CloseBox, ""}),
-    [](const auto& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(Closings, NameDlgTest,
+                         ::testing::Values(NameCase{"OkButton", "Вася", Closing::OkButton, "Вася"},
+                                           NameCase{"Enter", "Petya", Closing::Enter, "Petya"},
+                                           NameCase{"FifteenthCharacterRefused", "ABCDEFGHIJKLMNOPQ", Closing::OkButton,
+                                                    "ABCDEFGHIJKLMN"},
+                                           NameCase{"EscapeLeavesItEmpty", "Вася", Closing::Escape, ""},
+                                           NameCase{"CloseBoxLeavesItEmpty", "Вася", Closing::CloseBox, ""}),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "testing/ModalScript.h"
-#include "testing/TypeText.h"
 #include "game/Glass.h"
 #include "game/Random.h"
 #include "records/DialogPrompts.h"
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
+#include "testing/ModalScript.h"
 #include "testing/TempDirectory.h"
+#include "testing/TypeText.h"
 
 namespace fs = std::filesystem;
 
@@ -87,12 +87,12 @@ TEST_P(OfferRecordTest, RecordsTheResultUnderTheName) {
   EXPECT_EQ(reloaded.NameOf(c.place), c.name) << "saved at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, OfferRecordTest,
-    ::testing::Values(OfferCase{"OkRecordsTheTypedName", 201, "Вася", true, 9, "\xC2\xE0\xF1\xFF"},
-                      OfferCase{"EscapeRecordsAnEmptyName", 5000, "Вася", false, 0, ""},
-                      OfferCase{"MissingCharactersBecomeQuestionMarks", 1900, "Ю日本", true, 1, "\xDE??"}),
-    [](const auto& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(Answers, OfferRecordTest,
+                         ::testing::Values(OfferCase{"OkRecordsTheTypedName", 201, "Вася", true, 9, "\xC2\xE0\xF1\xFF"},
+                                           OfferCase{"EscapeRecordsAnEmptyName", 5000, "Вася", false, 0, ""},
+                                           OfferCase{"MissingCharactersBecomeQuestionMarks", 1900, "Ю日本", true, 1,
+                                                     "\xDE??"}),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 struct QuestionCase {
   const char* label;

@@ -146,13 +146,12 @@ TEST_P(RecordsAddTest, SortsTheResultInAndRewritesTheFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AgainstTheDefaultTable, RecordsAddTest,
-    ::testing::Values(AddCase{"EqualToTheTenthIsRefused", 200, -1, 0},
-                      AddCase{"JustAboveTheTenthBecomesTenth", 201, 9, 200},
-                      AddCase{"EqualScoreGoesBelowTheOlderEntry", 1800, 2, 200},
-                      AddCase{"BestBecomesFirst", 5000, 0, 200}),
-    [](const auto& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(AgainstTheDefaultTable, RecordsAddTest,
+                         ::testing::Values(AddCase{"EqualToTheTenthIsRefused", 200, -1, 0},
+                                           AddCase{"JustAboveTheTenthBecomesTenth", 201, 9, 200},
+                                           AddCase{"EqualScoreGoesBelowTheOlderEntry", 1800, 2, 200},
+                                           AddCase{"BestBecomesFirst", 5000, 0, 200}),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(RecordsTest, NamesAreCutToFifteenBytes) {
   CRecords records;

@@ -14,10 +14,10 @@
 #include <QSettings>
 #include <QtTest/QTest>
 
-#include "testing/ModalScript.h"
-#include "testing/ScopedConfigHome.h"
 #include "platform/SettingsStore.h"
 #include "records/SettingsDlg.h"
+#include "testing/ModalScript.h"
+#include "testing/ScopedConfigHome.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ constexpr std::array<const char*, 5> kNames = {"OneLevel", "AllLevel", "LevelNum
 constexpr Values kFirstStart = {0, 1, 1, 0, 0};
 
 Values FieldsOf(const CSettingsDlg& dialog) {
-  return {dialog.Values().OneLevel, dialog.Values().AllLevel, dialog.Values().LevelNumber, dialog.Values().Music, dialog.Values().Sounds};
+  return {dialog.Values().OneLevel, dialog.Values().AllLevel, dialog.Values().LevelNumber, dialog.Values().Music,
+          dialog.Values().Sounds};
 }
 
 QCheckBox* Box(QWidget& dialog, const char* id) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(id)); }
@@ -130,11 +131,8 @@ TEST_F(SettingsDlgTest, AnExistingKeyIsLoadedWithoutADialog) {
 // What a hand-edited file gives: a value that is not a 32-bit number leaves
 // the field as it was (LevelNumber 1, the boxes 0); any other number is taken.
 TEST_F(SettingsDlgTest, HandEditedValuesNeverBreakTheLoad) {
-  WriteStore({{"OneLevel", "abc"},
-              {"AllLevel", "-5"},
-              {"LevelNumber", "99999999999"},
-              {"Music", "3"},
-              {"Sounds", "1,2"}});
+  WriteStore(
+      {{"OneLevel", "abc"}, {"AllLevel", "-5"}, {"LevelNumber", "99999999999"}, {"Music", "3"}, {"Sounds", "1,2"}});
   GameSettings settings;
   CSettingsDlg dialog(settings);
   EXPECT_TRUE(dialog.LoadSettings());
@@ -184,16 +182,15 @@ TEST_P(SettingsDlgClickTest, LevelModeBoxesForceEachOther) {
   EXPECT_EQ(dialog.Values().AllLevel, oneLevel ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, SettingsDlgClickTest,
-    ::testing::Values(ClickCase{"OneLevel", {"1002"}, {1, 0, 0, 0}},
-                      ClickCase{"CheckedOneLevelAgain", {"1002", "1002"}, {1, 0, 0, 0}},
-                      ClickCase{"CheckedAllLevel", {"1003"}, {0, 1, 0, 0}},
-                      ClickCase{"BackToAllLevel", {"1002", "1003"}, {0, 1, 0, 0}},
-                      ClickCase{"MusicUndoneByALevelBox", {"1006", "1002"}, {1, 0, 0, 0}},
-                      ClickCase{"SoundsUndoneByALevelBox", {"1007", "1003"}, {0, 1, 0, 0}},
-                      ClickCase{"MusicAloneStaysUntilTakenIn", {"1006"}, {0, 1, 1, 0}}),
-    [](const auto& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(Clicks, SettingsDlgClickTest,
+                         ::testing::Values(ClickCase{"OneLevel", {"1002"}, {1, 0, 0, 0}},
+                                           ClickCase{"CheckedOneLevelAgain", {"1002", "1002"}, {1, 0, 0, 0}},
+                                           ClickCase{"CheckedAllLevel", {"1003"}, {0, 1, 0, 0}},
+                                           ClickCase{"BackToAllLevel", {"1002", "1003"}, {0, 1, 0, 0}},
+                                           ClickCase{"MusicUndoneByALevelBox", {"1006", "1002"}, {1, 0, 0, 0}},
+                                           ClickCase{"SoundsUndoneByALevelBox", {"1007", "1003"}, {0, 1, 0, 0}},
+                                           ClickCase{"MusicAloneStaysUntilTakenIn", {"1006"}, {0, 1, 1, 0}}),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(SettingsDlgTest, LevelNineWithEscapeKeepsTheOldLevel) {
   WriteStore(kFirstStart);
@@ -315,8 +312,8 @@ TEST_F(SettingsDlgTest, ControlsFollowTheTemplatesTabOrderInsideTheDialog) {
 }
 
 TEST(TimerPeriod, FollowsTheLevelAndNeverDropsBelowOneMs) {
-  const std::pair<int, int> cases[] = {{0, 41}, {1, 37}, {5, 21}, {9, 5}, {10, 1},
-                                       {11, 1}, {-1, 45}, {INT_MAX, 1}, {INT_MIN, INT_MAX}};
+  const std::pair<int, int> cases[] = {{0, 41},  {1, 37},      {5, 21},           {9, 5}, {10, 1}, {11, 1},
+                                       {-1, 45}, {INT_MAX, 1}, {INT_MIN, INT_MAX}};
   for (const auto& [level, period] : cases) EXPECT_EQ(TimerPeriodFor(level), period) << "level " << level;
 }
 

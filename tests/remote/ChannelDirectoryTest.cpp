@@ -3,8 +3,8 @@
 // directory before the player's first game.
 #include "platform/ChannelDirectory.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,27 +95,28 @@ TEST_P(ChannelPlace, OnlyADirectoryOfTheUserAloneIsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChannelPlace,
-    testing::Values(
-        PlaceCase{"Missing", [](const fs::path&) {}, nullptr, false},
-        PlaceCase{"OwnPrivateDirectory", [](const fs::path& p) { fs::create_directory(p), chmod(p.c_str(), 0700); },
-                  nullptr, false},
-        PlaceCase{"OpenToOthers", [](const fs::path& p) { fs::create_directory(p), chmod(p.c_str(), 0755); },
-                  "has mode 0755", false},
-        PlaceCase{"ALinkToAPrivateDirectory",
-                  [](const fs::path& p) {
-                    fs::create_directory(p.string() + "-real");
-                    chmod((p.string() + "-real").c_str(), 0700);
-                    fs::create_directory_symlink(p.string() + "-real", p);
-                  },
-                  "symbolic link", false},
-        PlaceCase{"AFile", [](const fs::path& p) { std::ofstream(p) << "x"; }, "not a directory", false},
-        PlaceCase{"MadeFirstByAnotherUser",
-                  [](const fs::path& p) {
-                    fs::create_directory(p);
-                    chmod(p.c_str(), 0700);
-                    static_cast<void>(chown(p.c_str(), kStranger, kStranger));
-                  },
-                  "belongs to another user", true}),
+    testing::Values(PlaceCase{"Missing", [](const fs::path&) {}, nullptr, false},
+                    PlaceCase{"OwnPrivateDirectory",
+                              [](const fs::path& p) { fs::create_directory(p), chmod(p.c_str(), 0700); }, nullptr,
+                              false},
+                    PlaceCase{"OpenToOthers",
+                              [](const fs::path& p) { fs::create_directory(p), chmod(p.c_str(), 0755); },
+                              "has mode 0755", false},
+                    PlaceCase{"ALinkToAPrivateDirectory",
+                              [](const fs::path& p) {
+                                fs::create_directory(p.string() + "-real");
+                                chmod((p.string() + "-real").c_str(), 0700);
+                                fs::create_directory_symlink(p.string() + "-real", p);
+                              },
+                              "symbolic link", false},
+                    PlaceCase{"AFile", [](const fs::path& p) { std::ofstream(p) << "x"; }, "not a directory", false},
+                    PlaceCase{"MadeFirstByAnotherUser",
+                              [](const fs::path& p) {
+                                fs::create_directory(p);
+                                chmod(p.c_str(), 0700);
+                                static_cast<void>(chown(p.c_str(), kStranger, kStranger));
+                              },
+                              "belongs to another user", true}),
     [](const testing::TestParamInfo<PlaceCase>& param) { return std::string(param.param.label); });
 
 TEST(ChannelDirectory, TheRuntimeDirectoryWhenItIsTheUsersOwnElseOneOfOurOwnInTmp) {

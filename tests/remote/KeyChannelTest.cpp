@@ -58,8 +58,7 @@ TEST_F(KeyChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
 TEST_F(KeyChannelTest, WordsAreLittleEndian) {
   KeyChannel channel;
   channel.Open();
-  const std::vector<uint8_t> wire = {0x00, 0x01, 0x00, 0x00, 0x25, 0x00, 0x00, 0x00,
-                                     0x78, 0x56, 0x34, 0x12};
+  const std::vector<uint8_t> wire = {0x00, 0x01, 0x00, 0x00, 0x25, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12};
   std::vector<std::byte> bytes;
   for (const uint8_t b : wire) bytes.push_back(static_cast<std::byte>(b));
   ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), bytes), SendResult::Sent);
@@ -88,8 +87,8 @@ TEST_F(KeyChannelTest, OrderIsKeptWhenASenderOutrunsThePolls) {
   // then the tick polls once.
   uint32_t next = 0;
   while (taken.size() < kCount) {
-    while (next < kCount && SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord({256, 0x25, next})) ==
-                                SendResult::Sent) {
+    while (next < kCount &&
+           SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord({256, 0x25, next})) == SendResult::Sent) {
       ++next;
     }
     const std::optional<RemoteKeyMessage> message = channel.Poll();

@@ -75,7 +75,7 @@ class KeyChannelTickTest : public ::testing::Test {
 TEST_F(KeyChannelTickTest, EachRecordActsOnTheTickThatTakesIt) {
   struct Case {
     const char* what;
-    bool pausedBefore;  // paused the way a player does it: the view lost the focus
+    bool pausedBefore;                      // paused the way a player does it: the view lost the focus
     std::vector<RemoteKeyMessage> records;  // one tick each
     int paused;
     bool left;

@@ -61,11 +61,7 @@ TEST_F(BackgroundTest, ChangesStepTwentyTimesThroughACycleOfMatchesPlusOne) {
     std::vector<int> reached;
   };
   const std::vector<Case> cases{
-      {1, {1, 1, 1, 1}},
-      {2, {2, 1, 2, 2, 1, 2}},
-      {3, {3, 3, 3}},
-      {5, {2, 4, 5, 2, 4, 5}},
-      {6, {6, 5, 4, 3, 2, 1, 6}},
+      {1, {1, 1, 1, 1}}, {2, {2, 1, 2, 2, 1, 2}}, {3, {3, 3, 3}}, {5, {2, 4, 5, 2, 4, 5}}, {6, {6, 5, 4, 3, 2, 1, 6}},
   };
   for (const Case& c : cases) {
     BackgroundSearch::Shared().Restart();
@@ -73,8 +69,7 @@ TEST_F(BackgroundTest, ChangesStepTwentyTimesThroughACycleOfMatchesPlusOne) {
     for (int i = 1; i <= c.matches; ++i) names.push_back(Match(i));
     const fs::path drive = MapDrive(names);
     for (size_t k = 0; k < c.reached.size(); ++k) {
-      EXPECT_EQ(BackgroundSearch::Shared().Advance(), Match(c.reached[k]))
-          << c.matches << " matches, change " << k + 1;
+      EXPECT_EQ(BackgroundSearch::Shared().Advance(), Match(c.reached[k])) << c.matches << " matches, change " << k + 1;
     }
     fs::remove_all(drive);
   }
@@ -107,8 +102,8 @@ TEST_F(BackgroundTest, EveryGlassStepsTheOneSearchOfTheProgram) {
   }
   MapDrive(names);
   NullTextPainter text;
-  PaintedGlass first(text);   // match 2
-  PaintedGlass second(text);  // match 4, where a search of its own would give 2 again
+  PaintedGlass first(text);      // match 2
+  PaintedGlass second(text);     // match 4, where a search of its own would give 2 again
   first.glass.NextBackground();  // match 5
   EXPECT_EQ(first.painter->Composition().Width(), 800 + 16 * 5);
   EXPECT_EQ(second.painter->Composition().Width(), 800 + 16 * 4);
@@ -156,7 +151,8 @@ TEST_F(BackgroundTest, FallbackPictureSmallerThanTheGlassSitsAtTheTopLeftOfAFull
 TEST_F(BackgroundTest, BrokenOrOversizedPicturesChangeNothing) {
   QImage noise(256, 256, QImage::Format_RGB32);
   for (int y = 0; y < 256; ++y) {
-    for (int x = 0; x < 256; ++x) noise.setPixel(x, y, static_cast<QRgb>(0xFF000000u | (x * 7919u + y * 104729u) * 2654435761u >> 8));
+    for (int x = 0; x < 256; ++x)
+      noise.setPixel(x, y, static_cast<QRgb>(0xFF000000u | (x * 7919u + y * 104729u) * 2654435761u >> 8));
   }
   ASSERT_TRUE(noise.save("good.jpg", "JPEG", 90));
   const std::string good = Bytes("good.jpg");

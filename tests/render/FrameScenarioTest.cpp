@@ -61,8 +61,12 @@ class CheckedDrawing final : public GlassDrawing {
     TakePicture();  // each constructor stepped the picture search: the reference gets the painter's
   }
 
-  void PaintTiles() override { Both([](GlassPainter& p) { p.PaintTiles(); }); }
-  void DrawField() override { Both([](GlassPainter& p) { p.DrawField(); }); }
+  void PaintTiles() override {
+    Both([](GlassPainter& p) { p.PaintTiles(); });
+  }
+  void DrawField() override {
+    Both([](GlassPainter& p) { p.DrawField(); });
+  }
   void FinishFrame() override {
     Both([](GlassPainter& p) { p.FinishFrame(); });
     ++frames;
@@ -70,8 +74,12 @@ class CheckedDrawing final : public GlassDrawing {
     CompareCompositions();
     if (!window_.Held()) CheckScreen();
   }
-  void SaveFrame() override { Both([](GlassPainter& p) { p.SaveFrame(); }); }
-  void RestoreFrame() override { Both([](GlassPainter& p) { p.RestoreFrame(); }); }
+  void SaveFrame() override {
+    Both([](GlassPainter& p) { p.SaveFrame(); });
+  }
+  void RestoreFrame() override {
+    Both([](GlassPainter& p) { p.RestoreFrame(); });
+  }
   void BlitTile(int x, int y, const GlassCell& cell) override {
     Both([&](GlassPainter& p) { p.BlitTile(x, y, cell); });
   }
@@ -128,8 +136,8 @@ class CheckedDrawing final : public GlassDrawing {
 
   void CompareWindows(const char* what) {
     if (!failure.empty() || destination_ == nullptr) return;
-    const std::string at = FirstDifference(destination_->Pixels(), scratch_.Pixels(), glass_.PixelWidth(),
-                                           glass_.PixelHeight());
+    const std::string at =
+        FirstDifference(destination_->Pixels(), scratch_.Pixels(), glass_.PixelWidth(), glass_.PixelHeight());
     if (!at.empty()) {
       failure = std::string("the ") + what + " after frame " + std::to_string(frames) + " differs at " + at;
     }
@@ -138,8 +146,8 @@ class CheckedDrawing final : public GlassDrawing {
   // After a frame, also what the composition holds for the frames to come.
   void CompareCompositions() {
     if (!failure.empty()) return;
-    const std::string at = FirstDifference(painter_.Composition(), reference_.Composition(), glass_.PixelWidth(),
-                                           glass_.PixelHeight());
+    const std::string at =
+        FirstDifference(painter_.Composition(), reference_.Composition(), glass_.PixelWidth(), glass_.PixelHeight());
     if (!at.empty()) failure = "the composition after frame " + std::to_string(frames) + " differs at " + at;
   }
 
@@ -217,8 +225,8 @@ using Action = std::function<void(HeadlessHost&, int64_t tick)>;
 struct Scenario {
   const char* name;
   int64_t ticks;
-  Cells snapshot;     // save1.vdx, loaded at the first tick
-  Action before;      // before each timer-1 message, with its number
+  Cells snapshot;       // save1.vdx, loaded at the first tick
+  Action before;        // before each timer-1 message, with its number
   int minPictures = 0;  // pictures loaded after the first, from a drive with three
   int minBursts = 0;
   int minGamesOver = 0;
@@ -232,16 +240,25 @@ Action Keys(std::map<int64_t, std::function<void(Game&)>> keys) {
   };
 }
 
-std::function<void(Game&)> Down(uint32_t key) { return [key](Game& g) { g.KeyDown(key); }; }
-std::function<void(Game&)> Up(uint32_t key) { return [key](Game& g) { g.KeyUp(key); }; }
+std::function<void(Game&)> Down(uint32_t key) {
+  return [key](Game& g) { g.KeyDown(key); };
+}
+std::function<void(Game&)> Up(uint32_t key) {
+  return [key](Game& g) { g.KeyUp(key); };
+}
 
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> scenarios{
-      {"FallingFiguresOnAnEmptyGlass", 700, {}, Keys({{40, Down(VirtualKey::Right)}, {120, Up(VirtualKey::Right)},
-                                                       {200, Down(VirtualKey::Up)}, {300, Down(VirtualKey::Down)},
-                                                       {340, Up(VirtualKey::Down)}})},
-      {"SixRowsBurstAtTheFirstLockAndTheLevelAndPictureChange", 400, Rows(44, 49),
-       Keys({{2, Down(VirtualKey::Down)}}), 1, 1},
+      {"FallingFiguresOnAnEmptyGlass",
+       700,
+       {},
+       Keys({{40, Down(VirtualKey::Right)},
+             {120, Up(VirtualKey::Right)},
+             {200, Down(VirtualKey::Up)},
+             {300, Down(VirtualKey::Down)},
+             {340, Up(VirtualKey::Down)}})},
+      {"SixRowsBurstAtTheFirstLockAndTheLevelAndPictureChange", 400, Rows(44, 49), Keys({{2, Down(VirtualKey::Down)}}),
+       1, 1},
       {"RowsHighUpBurstThroughTheStatusLine", 200, Rows(8, 13), Keys({{2, Down(VirtualKey::Down)}}), 0, 1},
       {"RowsClearedWithHolesLeft", 900, Rows(42, 49, 3),
        Keys({{2, Down(VirtualKey::Down)}, {200, Down(VirtualKey::Down)}, {500, Down(VirtualKey::Down)}}), 0, 1},
@@ -354,24 +371,47 @@ TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
     int n = 0;
     for (const char* call = c.calls; *call != '\0'; ++call, ++n) {
       switch (*call) {
-        case 'F': glass.DrawField(); break;
-        case 'X': glass.FinishFrame(); break;
-        case 'S': glass.SaveFrame(); break;
-        case 'R': glass.RestoreFrame(); break;
-        case 'B': glass.BlitTile(37 * n % 790, 23 * n % 60 + (n % 2) * 300, {0x00FF00u, 0, 0}); break;
-        case 'b': glass.BlitTile(97 * n % 790, 5 + 7 * n % 30, {0x00FF00u, 0, 0}); break;
+        case 'F':
+          glass.DrawField();
+          break;
+        case 'X':
+          glass.FinishFrame();
+          break;
+        case 'S':
+          glass.SaveFrame();
+          break;
+        case 'R':
+          glass.RestoreFrame();
+          break;
+        case 'B':
+          glass.BlitTile(37 * n % 790, 23 * n % 60 + (n % 2) * 300, {0x00FF00u, 0, 0});
+          break;
+        case 'b':
+          glass.BlitTile(97 * n % 790, 5 + 7 * n % 30, {0x00FF00u, 0, 0});
+          break;
         case 'C': {
           const int x = 7 * n % 80;
           const int y = 11 * n % 50;
           glass.SetCell(x, y, {glass.GetCell(x, y).Color == 0 ? 0xFFu : 0u, 0, n % 12 - 6});
           break;
         }
-        case 'T': glass.RebuildTiles(10); break;
-        case 'W': checked->Scribble({100, 20 * n, 300, 30}); break;
-        case 'N': glass.SetDestination(nullptr); break;
-        case 'O': glass.SetDestination(&other); break;
-        case 'A': glass.SetDestination(&window); break;
-        default: FAIL() << "no call " << *call;
+        case 'T':
+          glass.RebuildTiles(10);
+          break;
+        case 'W':
+          checked->Scribble({100, 20 * n, 300, 30});
+          break;
+        case 'N':
+          glass.SetDestination(nullptr);
+          break;
+        case 'O':
+          glass.SetDestination(&other);
+          break;
+        case 'A':
+          glass.SetDestination(&window);
+          break;
+        default:
+          FAIL() << "no call " << *call;
       }
     }
     EXPECT_EQ(checked->failure, "") << c.name;

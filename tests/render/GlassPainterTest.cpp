@@ -100,9 +100,8 @@ TEST_F(GlassPainterTest, TileIndexComesFromWhichColourBytesAreSet) {
     uint32_t color;
     int tile;
   };
-  const std::vector<Case> cases{{0x01000000, 0}, {0x000000FF, 1}, {0x0000FF00, 2}, {0x00000101, 3},
-                                {0x00FF0000, 4}, {0x00010001, 5}, {0x00FEFE00, 6}, {0x00808080, 7},
-                                {0xFF808080, 7}};
+  const std::vector<Case> cases{{0x01000000, 0}, {0x000000FF, 1}, {0x0000FF00, 2}, {0x00000101, 3}, {0x00FF0000, 4},
+                                {0x00010001, 5}, {0x00FEFE00, 6}, {0x00808080, 7}, {0xFF808080, 7}};
   for (const Case& c : cases) {
     EXPECT_EQ(GlassPainter::TileIndex(c.color), c.tile) << std::hex << c.color;
   }
@@ -139,7 +138,12 @@ TEST_F(GlassPainterTest, RandomDrawsAreTakenForPaintedSquaresOnly) {
       {"DrawField", [](PaintedGlass& r) { r.glass.DrawField(); }, 12},
       {"FinishFrame", [](PaintedGlass& r) { r.glass.FinishFrame(); }, 0},
       {"RebuildTiles asked for 25", [](PaintedGlass& r) { r.glass.RebuildTiles(25); }, 24},
-      {"two RebuildTiles", [](PaintedGlass& r) { r.glass.RebuildTiles(7); r.glass.RebuildTiles(10); }, 48},
+      {"two RebuildTiles",
+       [](PaintedGlass& r) {
+         r.glass.RebuildTiles(7);
+         r.glass.RebuildTiles(10);
+       },
+       48},
       {"BlitTile and Save/Restore",
        [](PaintedGlass& r) {
          r.glass.BlitTile(0, 0, {1, 0, 0});
@@ -263,7 +267,13 @@ TEST_F(GlassPainterTest, APaintAfterTheFirstSendsOnlyThePixelsThatChanged) {
   };
   const std::vector<Case> cases{
       {"nothing", [](CGlass&) {}, false, {}, 0},
-      {"a cell one pixel down", [](CGlass& g) { g.SetCell(30, 20, {0x00FF00, 0, 1}); }, false, {300, 200, 10, 11}, 20},
+      {"a cell one pixel down",
+       [](CGlass& g) {
+         g.SetCell(30, 20, {0x00FF00, 0, 1});
+       },
+       false,
+       {300, 200, 10, 11},
+       20},
       {"a cell emptied", [](CGlass& g) { g.SetCell(30, 20, {}); }, false, {300, 200, 10, 10}, 100},
       {"the score", [](CGlass& g) { g.Score = 1234; }, false, {0, 0, 800, GlassPainter::kStatusRows}, 800 * 48},
       // Its box from y 100, and the margin the text painter keeps for overhanging glyphs.
@@ -286,7 +296,8 @@ TEST_F(GlassPainterTest, APaintAfterTheFirstSendsOnlyThePixelsThatChanged) {
     EXPECT_EQ(rig.window.shows, 1) << c.name;
     EXPECT_GT(rig.window.shownPixels, 0) << c.name;
     const PixelRect shown = rig.window.lastShown;
-    EXPECT_TRUE(shown.x >= c.within.x && shown.y >= c.within.y && shown.x + shown.width <= c.within.x + c.within.width &&
+    EXPECT_TRUE(shown.x >= c.within.x && shown.y >= c.within.y &&
+                shown.x + shown.width <= c.within.x + c.within.width &&
                 shown.y + shown.height <= c.within.y + c.within.height)
         << c.name << ": shown " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
   }

@@ -47,7 +47,11 @@ TEST(PixelFreePainter, TakesThePaintersDrawsAndPicturesAtEveryCall) {
       {"PaintTiles", [](CGlass& g) { g.RebuildTiles(3); }},
       {"DrawField", [](CGlass& g) { g.DrawField(); }},
       {"FinishFrame", [](CGlass& g) { g.FinishFrame(); }},
-      {"DrawAll twice", [](CGlass& g) { g.DrawAll(); g.DrawAll(); }},
+      {"DrawAll twice",
+       [](CGlass& g) {
+         g.DrawAll();
+         g.DrawAll();
+       }},
       {"tiles, cells and frames",
        [](CGlass& g) {
          g.BlitTile(3, 4, {0xFF, 0, 0});

@@ -12,11 +12,7 @@ TEST(Base64, EncodesAndDecodesEveryLengthOfTheLastGroup) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {"", ""},
-      {"f", "Zg=="},
-      {"fo", "Zm8="},
-      {"foo", "Zm9v"},
-      {std::string("\0\xFF\x10\x80", 4), "AP8QgA=="},
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string("\0\xFF\x10\x80", 4), "AP8QgA=="},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeBase64(c.bytes), c.text);
@@ -91,8 +87,9 @@ TEST(JournalLine, AFaultNamesItsLine) {
       {"picture 8192 4097", "line 12: a picture larger than the game loads"},
       {"k 1 2", "line 12: a key record is 'k MESSAGE KEYCODE DATA|-'"},
       {"file save1.vdx AAE", "line 12: the bytes of save1.vdx do not decode as base64"},
-      {"end 1 2 3 4 nan 5 6 7", "line 12: the end of the game is 'end TICKCOUNT SCORE LINES LEVEL PLAYTIME FIGUREX "
-                                "FIGUREY RANDSTATE'"},
+      {"end 1 2 3 4 nan 5 6 7",
+       "line 12: the end of the game is 'end TICKCOUNT SCORE LINES LEVEL PLAYTIME FIGUREX "
+       "FIGUREY RANDSTATE'"},
       {"name %4", "line 12: a name's % is not followed by two hex digits"},
       {"name %G0", "line 12: a name's % is not followed by two hex digits"},
   };

@@ -67,7 +67,8 @@ struct Scenario {
 // The field nearly full up to row 8: a game over soon after, whose score asks for a name.
 const std::vector<Scenario> kScenarios = {
     {"ClearedThenClosed", {{49, 0}}, 1500, true},
-    {"EndedWithAName", [] {
+    {"EndedWithAName",
+     [] {
        std::vector<std::pair<int, int>> rows{{49, 0}};
        for (int y = 8; y < 49; ++y) rows.emplace_back(y, y < 10 ? 4 : 1);
        return rows;
@@ -80,7 +81,7 @@ void PlayScript(HeadlessHost& host, int64_t ticks) {
   const struct {
     int64_t tick;
     RemoteKeyMessage record;
-  } keys[] = {{1, {256, 0x27, 0}}, {30, {257, 0x27, 0}}, {40, {256, 0x28, 0}},
+  } keys[] = {{1, {256, 0x27, 0}},   {30, {257, 0x27, 0}},  {40, {256, 0x28, 0}},
               {200, {256, 0x26, 0}}, {400, {256, 0x50, 0}}, {450, {0, 0, 0}}};
   for (const auto& key : keys) {
     if (key.tick > ticks) break;
@@ -248,8 +249,9 @@ TEST_P(RecordReplay, AJournalCutOffIsABadJournal) {
     const char* error;
   } cases[] = {
       {tick + 1, "the journal ends where the rules ask for a key record"},
-      {tick, "the journal ends without its end line: the game did not end cleanly (--until 0 replays the timer-1 "
-             "messages it holds)"},
+      {tick,
+       "the journal ends without its end line: the game did not end cleanly (--until 0 replays the timer-1 "
+       "messages it holds)"},
   };
   for (const auto& c : cases) {
     try {

@@ -118,7 +118,8 @@ TEST_F(SimReplay, ABadJournalIsOneLineOfErrorAndStatusTwo) {
 
 TEST_F(SimReplay, AReplayOutOfStepSaysWhereAndEndsWithStatusThree) {
   const std::size_t first = journal_.find("\nh ") + 1;
-  std::ofstream("edited.vdj", std::ios::binary) << journal_.substr(0, first) + journal_.substr(journal_.find('\n', first) + 1);
+  std::ofstream("edited.vdj", std::ios::binary)
+      << journal_.substr(0, first) + journal_.substr(journal_.find('\n', first) + 1);
   const int line = static_cast<int>(std::count(journal_.begin(), journal_.begin() + first, '\n')) + 1;
   const SimRun run = Sim("--replay edited.vdj");
   EXPECT_EQ(run.exitCode, 3);

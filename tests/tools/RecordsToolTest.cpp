@@ -103,20 +103,32 @@ TEST_F(RecordsToolTest, AnyFilePrintsWhatItHoldsAndNeverMore) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::size_t rows;  // table rows printed
+    std::size_t rows;                                        // table rows printed
     std::vector<std::pair<std::size_t, std::string>> shown;  // lines of the output, the heading is line 0
-    std::string warning;  // on standard error
+    std::string warning;                                     // on standard error
   };
   const std::string sixteen(16, '\xC6');  // ЖЖЖ...: no NUL in the name
   const Case cases[] = {
       {"empty", "", 0, {}, "0 bytes, not 308: places 1 to 10 are not in it; the game reads what is missing as zero"},
-      {"half an entry", Table(1).substr(0, 20), 1, {{1, "    1  P1                     100      0    00:00"}},
+      {"half an entry",
+       Table(1).substr(0, 20),
+       1,
+       {{1, "    1  P1                     100      0    00:00"}},
        "20 bytes, not 308: places 2 to 10 are not in it; the game reads what is missing as zero"},
-      {"three and a bit", Table(3) + "Q", 4, {{4, "    4  Q                        0      0    00:00"}},
+      {"three and a bit",
+       Table(3) + "Q",
+       4,
+       {{4, "    4  Q                        0      0    00:00"}},
        "85 bytes, not 308: places 5 to 10 are not in it; the game reads what is missing as zero"},
-      {"no spare entry", Table(10), 10, {{10, "   10  P10                     91      0    00:00"}},
+      {"no spare entry",
+       Table(10),
+       10,
+       {{10, "   10  P10                     91      0    00:00"}},
        "280 bytes, not 308: the spare entry after place 10 is cut; the game reads what is missing as zero"},
-      {"longer", Table(11) + std::string(5000, 'x'), 10, {{10, "   10  P10                     91      0    00:00"}},
+      {"longer",
+       Table(11) + std::string(5000, 'x'),
+       10,
+       {{10, "   10  P10                     91      0    00:00"}},
        "longer than 308 bytes; the game reads only the first 308"},
       {"garbled",
        Entry(sixteen, 4294967295u, -2147483647 - 1, -2147483647 - 1) + Entry("\x1b]0;owned\x07\x98", 7, -1, -61) +

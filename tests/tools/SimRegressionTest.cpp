@@ -24,8 +24,8 @@ struct SimRun {
 
 // environment: NAME=VALUE words put before the command.
 [[nodiscard]] SimRun Sim(const std::string& arguments, const std::string& environment = "") {
-  const std::string command = "QT_QPA_PLATFORM=offscreen " + environment + " " + VORDEX_SIM_PATH + " " +
-                              arguments + " >out.txt 2>err.txt";
+  const std::string command =
+      "QT_QPA_PLATFORM=offscreen " + environment + " " + VORDEX_SIM_PATH + " " + arguments + " >out.txt 2>err.txt";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp("out.txt"), Slurp("err.txt")};
 }
@@ -73,7 +73,7 @@ TEST(SimRegression, WholeGamesArePinned) {
        R"({"TickCount": 4009, "Score": 0, "Lines": 0, "Level": 1, "PlayTime": 95.000, "FigureX": 0, "FigureY": 22, "Width": 2, "Color": 10624640, "Style": 3, "SubStep": 0, "GamesOver": 0, "RandState": 461634615})"},
       {"--dir run2 --ticks 3000 --seed 77 --keys keys.txt --period 10 --all-level 0 --level-number 4 --client-h 300",
        R"({"TickCount": 3002, "Score": 0, "Lines": 0, "Level": 4, "PlayTime": 70.000, "FigureX": 8, "FigureY": 27, "Width": 3, "Color": 1750092, "Style": 4, "SubStep": 6, "GamesOver": 0, "RandState": 2254492678})"},
-      {"--dir run3 --ticks 1000 --seed 5 --name Игрок", 
+      {"--dir run3 --ticks 1000 --seed 5 --name Игрок",
        R"({"TickCount": 1002, "Score": 0, "Lines": 0, "Level": 1, "PlayTime": 21.000, "FigureX": 0, "FigureY": 14, "Width": 3, "Color": 7254216, "Style": 4, "SubStep": 0, "GamesOver": 1, "RandState": 2637926751})"},
   };
   for (const Case& c : cases) {

@@ -80,7 +80,7 @@ const std::string kEvents =
     "raw:1,2,3 raw:0x100,0X25,4294967295";
 
 const std::vector<RemoteKeyMessage> kMessages = {
-    {256, 0x25, 0}, {257, 0x27, 0}, {256, 0x50, 0}, {257, 0x50, 0}, {256, 0x13, 0},   {257, 0x26, 0},
+    {256, 0x25, 0}, {257, 0x27, 0}, {256, 0x50, 0}, {257, 0x50, 0}, {256, 0x13, 0},          {257, 0x26, 0},
     {256, 0x28, 0}, {256, 0x41, 0}, {257, 0x41, 0}, {1, 2, 3},      {256, 0x25, 0xFFFFFFFF},
 };
 
@@ -152,8 +152,7 @@ TEST_F(VordexSendTest, ABadLineOnStandardInputStopsThereAfterTheLinesBefore) {
 TEST_F(VordexSendTest, SaysSoWhenNoGameHoldsThePlayersChannel) {
   const SendRun run = RunSend("--player 2 press:left");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("no running game holds the channel of player 2"), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find("no running game holds the channel of player 2"), std::string::npos) << run.output;
 }
 
 TEST_F(VordexSendTest, WaitsWhileTheQueueIsFullAndLosesNothing) {
@@ -200,9 +199,9 @@ TEST_F(VordexSendTest, WaitsTheDelayBetweenEventsButNotInsideAPress) {
 TEST(VordexSendHelp, ExplainsEveryEventAndOption) {
   const SendRun run = RunSend("--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* text : {"down:KEY", "up:KEY", "press:KEY", "raw:MESSAGE,KEYCODE,DATA", "--player",
-                           "--delay", "--timeout", "standard input", "left, right, up, down, pause, p",
-                           "0x", "$XDG_RUNTIME_DIR/vordex/ServerGameN", "/tmp/vordex-UID/ServerGameN"}) {
+  for (const char* text : {"down:KEY", "up:KEY", "press:KEY", "raw:MESSAGE,KEYCODE,DATA", "--player", "--delay",
+                           "--timeout", "standard input", "left, right, up, down, pause, p", "0x",
+                           "$XDG_RUNTIME_DIR/vordex/ServerGameN", "/tmp/vordex-UID/ServerGameN"}) {
     EXPECT_NE(run.output.find(text), std::string::npos) << text;
   }
 }
