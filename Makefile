@@ -35,10 +35,9 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # clang-tidy with the build's compile commands, the layering check, and the
-# formatter's dry run (which fails the lint only with FORMAT_FAILS=yes).
-FORMAT_FAILS ?= no
+# formatter's dry run.
 lint: build
-	FORMAT_FAILS=$(FORMAT_FAILS) JOBS=$(JOBS) ./scripts/lint $(BUILD)
+	JOBS=$(JOBS) ./scripts/lint $(BUILD)
 
 # Every fuzz target for SECONDS each, all at once (libFuzzer with clang; corpus
 # replay otherwise).
