@@ -47,22 +47,23 @@ bool HasEndOfImage(const QByteArray& bytes) {
   return bytes.indexOf(QByteArrayView("\xFF\xD9", 2), from) >= 0;
 }
 
-bool SizeAcceptable(QSize size) {
-  return size.isValid() && size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
-         int64_t{size.width()} * size.height() * 4 <= kMaxPictureBytes;
+bool SizeAcceptable(QSize size, const PictureLimits& limits) {
+  return size.isValid() && size.width() <= limits.side && size.height() <= limits.side &&
+         int64_t{size.width()} * size.height() * 4 <= limits.pixelBytes;
 }
 
-QImage Decode(QByteArray& bytes) {
+QImage Decode(QByteArray& bytes, const PictureLimits& limits) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "jpeg");
   reader.setAutoDetectImageFormat(false);
-  reader.setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
-  if (!reader.canRead() || !SizeAcceptable(reader.size())) {
+  // In whole megabytes, at least one.
+  reader.setAllocationLimit(static_cast<int>(std::max<int64_t>(1, (limits.pixelBytes + (1 << 20) - 1) >> 20)));
+  if (!reader.canRead() || !SizeAcceptable(reader.size(), limits)) {
     return {};
   }
   QImage image = reader.read();
-  if (image.isNull() || !SizeAcceptable(image.size())) {
+  if (image.isNull() || !SizeAcceptable(image.size(), limits)) {
     return {};
   }
   return image.convertToFormat(QImage::Format_RGB32);
@@ -72,11 +73,11 @@ QImage Decode(QByteArray& bytes) {
 
 bool LoadPicture(Surface& surface, const std::string& name) { return LoadPictureBytes(surface, ReadWhole(name)); }
 
-bool LoadPictureBytes(Surface& surface, QByteArray bytes) {
+bool LoadPictureBytes(Surface& surface, QByteArray bytes, const PictureLimits& limits) {
   if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes || !HasEndOfImage(bytes)) {
     return false;
   }
-  const QImage image = Decode(bytes);
+  const QImage image = Decode(bytes, limits);
   if (image.isNull()) {
     return false;
   }
