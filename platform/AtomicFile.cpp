@@ -128,8 +128,11 @@ void TakeOwnershipAndMode(int fd, const struct stat* old) {
   }
   struct stat now {};
   if (::fstat(fd, &now) == 0 && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0)
-      static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old->st_gid));
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      // Not allowed to give the file away: keep at least the group, where it is one of ours.
+      const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+      static_cast<void>(groupKept);
+    }
   }
   static_cast<void>(::fchmod(fd, old->st_mode & 07777));
 }
