@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ProgramName.h"
+
 namespace {
 
 int64_t SteadyMilliseconds() {
@@ -17,7 +19,7 @@ int64_t SteadyMilliseconds() {
 std::unique_ptr<JournalWriter> JournalWriter::Open(const std::string& path, std::string& error, Mode mode,
                                                    Clock clock) {
   // e: not handed to children; x: fails where the file exists.
-  std::FILE* file = std::fopen(path.c_str(), mode == Mode::New ? "wxe" : "we");
+  std::FILE* file = std::fopen(path.c_str(), mode == Mode::New ? "wbxe" : "wbe");
   if (file == nullptr) {
     error = std::strerror(errno);
     return nullptr;
@@ -50,6 +52,6 @@ void JournalWriter::Flush() {
 void JournalWriter::Check(bool ok) {
   if (ok || failed_) return;
   failed_ = true;
-  std::fprintf(stderr, "%s: cannot write the journal '%s' (%s); it ends here\n", program_invocation_short_name,
-               path_.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "%s: cannot write the journal '%s' (%s); it ends here\n", ProgramName(), path_.c_str(),
+               std::strerror(errno));
 }
