@@ -47,10 +47,18 @@ Pipe MakePipe(bool childReads) {
   return pipe;
 }
 
+// The stream as text: the C runtime's text mode ends lines with "\r\n", which
+// comes back as "\n", so the tests read the same output on both systems.
 void ReadAll(HANDLE from, std::string& into) {
   char chunk[4096];
   DWORD got = 0;
   while (ReadFile(from, chunk, sizeof chunk, &got, nullptr) && got > 0) into.append(chunk, got);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < into.size(); ++i) {
+    if (into[i] == '\r' && i + 1 < into.size() && into[i + 1] == '\n') continue;
+    into[kept++] = into[i];
+  }
+  into.resize(kept);
 }
 
 // This process's environment with the changes made, as CreateProcessW takes it.
