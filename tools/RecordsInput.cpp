@@ -45,6 +45,13 @@ std::string DefaultRecordsFile() {
   return base + "/vordex/" + kRecordsFile;
 }
 
+const char* DefaultRecordsFileHelp() {
+  return R"(                one in the game's data directory,
+                ${XDG_DATA_HOME:-~/.local/share}/vordex/records.dat, where
+                vordex-play and make run start the game)
+)";
+}
+
 std::size_t ReadRecordsInput(const std::string& path, const std::string& file, std::span<std::byte> buffer) {
   const bool standardInput = path == "-";
   const Descriptor in(standardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));

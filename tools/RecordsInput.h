@@ -16,6 +16,8 @@ class ReadError : public std::runtime_error {
 };
 
 [[nodiscard]] std::string DefaultRecordsFile();
+// The lines of the help that finish telling --file's default.
+[[nodiscard]] const char* DefaultRecordsFileHelp();
 
 // Reads at most buffer.size() bytes of path ("-" for standard input), whatever
 // it is (a pipe, a device, a huge file), and returns how many arrived. Throws

@@ -28,10 +28,9 @@ read, never written.
 
 Options
   --file PATH   the records.dat to read; - reads standard input (default: the
-                one in the game's data directory,
-                ${XDG_DATA_HOME:-~/.local/share}/vordex/records.dat, where
-                vordex-play and make run start the game)
-  --json        one JSON object for programs instead of the table
+)";
+
+constexpr const char* kUsageEnd = R"(  --json        one JSON object for programs instead of the table
   -h, --help    this text
   --version     the version
 
@@ -54,7 +53,7 @@ constexpr option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
 };
 
-const OptionParser kParser("vordex-records", kUsage, kOptions);
+const OptionParser kParser("vordex-records", std::string(kUsage) + DefaultRecordsFileHelp() + kUsageEnd, kOptions);
 
 struct Options {
   std::string file;

@@ -30,6 +30,11 @@ namespace {
 
 std::string DefaultRecordsFile() { return kRecordsFile; }
 
+const char* DefaultRecordsFileHelp() {
+  return R"(                records.dat of the current directory, where the game keeps it)
+)";
+}
+
 std::size_t ReadRecordsInput(const std::string& path, const std::string& file, std::span<std::byte> buffer) {
   UniqueHandle opened;
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
