@@ -33,7 +33,7 @@ class TempDirectory {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::filesystem::path path =
+      std::filesystem::path path =
           std::filesystem::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(random() % 1000000000));
       if (std::filesystem::create_directory(path)) {
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);

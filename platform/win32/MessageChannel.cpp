@@ -69,15 +69,29 @@ std::optional<std::size_t> MessageChannel::Read(std::span<std::byte> buffer) {
   return got;
 }
 
+// The write is overlapped and never waited on: a mailslot on Windows queues
+// without bound, but Wine's blocks a writer once a few messages wait, which
+// comes back as WouldBlock here, as a full socket queue does on Linux.
 SendResult SendMessage(const std::string& name, std::span<const std::byte> message) {
   if (!UsableName(name) || message.size() > kMaxMessageBytes) return SendResult::Failed;
   const UniqueHandle mailslot(CreateFileW(Widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr));
   if (!mailslot.Valid()) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SendResult::NoReceiver : SendResult::Failed;
   }
+  const UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!done.Valid()) return SendResult::Failed;
+  OVERLAPPED write{};
+  write.hEvent = done.Get();
   DWORD written = 0;
-  const bool sent = WriteFile(mailslot.Get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
-  return sent && written == message.size() ? SendResult::Sent : SendResult::Failed;
+  if (!WriteFile(mailslot.Get(), message.data(), static_cast<DWORD>(message.size()), nullptr, &write)) {
+    if (GetLastError() != ERROR_IO_PENDING) return SendResult::Failed;
+    if (WaitForSingleObject(done.Get(), 0) != WAIT_OBJECT_0) CancelIoEx(mailslot.Get(), &write);
+  }
+  // Waits only for the write's end or its cancelling, which come at once.
+  if (!GetOverlappedResult(mailslot.Get(), &write, &written, TRUE)) {
+    return GetLastError() == ERROR_OPERATION_ABORTED ? SendResult::WouldBlock : SendResult::Failed;
+  }
+  return written == message.size() ? SendResult::Sent : SendResult::Failed;
 }
