@@ -174,19 +174,23 @@ class ReplayTest(unittest.TestCase):
         harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
         process, window = self.start()
         name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 20, "the name dialog")[0]
+        seen = time.monotonic()
         time.sleep(held)
         self.s.focus(name)
         self.s.type_text("Waiter")
+        answered = time.monotonic()
         self.s.key("Return")
         wait_for(lambda: not self.s.windows("^Введите ваше имя:$", process.pid), 5, "the name dialog closed")
+        closed = time.monotonic()
         self.s.request_close(window)
         self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
         lines = self.journal_lines()
         wait = lines.index("sleep 1000")
         under = lines[wait + 1:lines.index("name Waiter", wait)]
         timer1 = under.count("t 1")
-        self.assertGreaterEqual(timer1, held / period / 2, "timer 1 goes on under the prompt")
-        self.assertLessEqual(timer1, (held + 2) / period, "at its period")
+        # Open at least from when it was seen until the answer, at most a second longer than it was seen.
+        self.assertGreaterEqual(timer1, (answered - seen) / period / 2, "timer 1 goes on under the prompt")
+        self.assertLessEqual(timer1, (closed - seen + 1) / period + 1, "at its period")
         self.assertNotIn("k -", under, "each of them ends at once")
         self.assert_replayed()
 
