@@ -2,12 +2,17 @@
 // then none, and polls that take only whole 12-byte records and drop every
 // other message whole, in order, without ever waiting.
 #include <gtest/gtest.h>
+#include <windows.h>
+// winuser.h names SendMessageW so; the channel's send is meant here.
+#undef SendMessage
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/MessageChannel.h"
+#include "platform/win32/UniqueHandle.h"
 #include "remote/KeyChannel.h"
 #include "remote/KeyRecordCodec.h"
 #include "testing/ChannelTestSupport.h"
@@ -48,6 +53,28 @@ TEST_F(MailslotChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
   ASSERT_EQ(SendMessage(KeyChannel::NameFor(2), EncodeKeyRecord({256, 0x25, 0})), SendResult::Sent);
   EXPECT_FALSE(first.Poll());
   EXPECT_EQ(second.Poll(), (RemoteKeyMessage{256, 0x25, 0}));
+}
+
+// A sender written for the rules alone: it opens the mailslot by its name with
+// CreateFileW and writes each record in one WriteFile, as any program may.
+TEST_F(MailslotChannelTest, APlainWin32SenderReachesTheGame) {
+  KeyChannel channel;
+  channel.Open();
+  ASSERT_EQ(channel.PlayerNumber(), 1);
+  const std::string narrow = KeyChannel::NameFor(1);
+  const std::wstring name(narrow.begin(), narrow.end());
+  const UniqueHandle mailslot(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(mailslot.Valid());
+  const uint32_t records[2][3] = {{256, 0x28, 7}, {257, 0x28, 7}};
+  for (const auto& record : records) {
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(mailslot.Get(), record, sizeof record, &written, nullptr));
+    ASSERT_EQ(written, 12u);
+  }
+  EXPECT_EQ(channel.Poll(), (RemoteKeyMessage{256, 0x28, 7}));
+  EXPECT_EQ(channel.Poll(), (RemoteKeyMessage{257, 0x28, 7}));
+  EXPECT_FALSE(channel.Poll());
 }
 
 TEST_F(MailslotChannelTest, ANameIsFreeAgainWhenItsHolderGoes) {
