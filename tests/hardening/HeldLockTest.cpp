@@ -1,0 +1,124 @@
+// Another process holds the lock of the snapshot's temporary file (a second
+// game saving in the same directory, or `flock .save1.vdx.vordex-tmp sleep 6`):
+// the game keeps its ticks, skips the saves it cannot make and says so once,
+// and saves at the next tenth tick after the lock is let go.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "game/FigureTable.h"
+#include "game/Snapshot.h"
+#include "platform/AtomicFile.h"
+#include "testing/Files.h"
+#include "testing/RulesFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// A child process that holds the lock of file's temporary until it is let go,
+// or until limit has passed, so that a game that waits for it cannot hang the test.
+class LockHolder {
+ public:
+  LockHolder(const std::string& file, milliseconds limit) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release_[1]);
+      const int fd = ::open(TemporaryNameFor(file).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      const ssize_t told = ::write(ready[1], "x", 1);
+      static_cast<void>(told);
+      pollfd letGo{release_[0], POLLIN, 0};
+      ::poll(&letGo, 1, static_cast<int>(limit.count()));
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release_[0]);
+    char byte = 0;
+    holding_ = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  [[nodiscard]] bool Holding() const { return holding_; }
+
+  void Release() {
+    if (pid_ <= 0) return;
+    ::close(release_[1]);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool holding_ = false;
+};
+
+class HeldLock : public RulesFixture {
+ protected:
+  void SetUp() override {
+    RulesFixture::SetUp();
+    Glass().RebuildTiles(10);
+    UseFigure(FigureTable()[2], 10, 10);
+  }
+};
+
+// Timer 1 every 25 ms of the real clock for two seconds, as the window runs
+// the game: a tick that falls due while one still runs fires once, late.
+TEST_F(HeldLock, TheTickKeepsItsRateWhileAnotherProcessHoldsTheSnapshotsLock) {
+  const LockHolder holder(kSnapshotFile, std::chrono::seconds(4));
+  ASSERT_TRUE(holder.Holding());
+  testing::internal::CaptureStderr();
+  constexpr milliseconds kPeriod{25};
+  const auto start = std::chrono::steady_clock::now();
+  auto due = start;
+  auto now = start;
+  int ticks = 0;
+  while (now - start < std::chrono::seconds(2)) {
+    std::this_thread::sleep_until(due);
+    TheGame().Tick(1);
+    ++ticks;
+    due += kPeriod;
+    now = std::chrono::steady_clock::now();
+    if (due < now) due += (now - due) / kPeriod * kPeriod + kPeriod;
+  }
+  const std::string told = testing::internal::GetCapturedStderr();
+  const double share = ticks / (std::chrono::duration<double>(now - start) / kPeriod);
+  RecordProperty("share_of_ticks", std::to_string(share));
+  // The rate itself is measured by TickBench; here, generously, that ticks keep coming.
+  EXPECT_GT(share, 0.75) << ticks << " ticks in " << std::chrono::duration<double>(now - start).count() << " s";
+  EXPECT_FALSE(fs::exists(kSnapshotFile));
+  EXPECT_EQ(told, "vordex: cannot save save1.vdx (another process holds its temporary file)\n");
+}
+
+TEST_F(HeldLock, ASaveSkippedWhileTheLockIsHeldIsMadeAtTheNextTenthTick) {
+  LockHolder holder(kSnapshotFile, std::chrono::seconds(30));
+  ASSERT_TRUE(holder.Holding());
+  testing::internal::CaptureStderr();
+  Ticks(100);
+  EXPECT_FALSE(fs::exists(kSnapshotFile));
+  holder.Release();
+  Ticks(10);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told, "vordex: cannot save save1.vdx (another process holds its temporary file)\n") << "once";
+  Figure().Erase(Glass(), State().FigureX, State().FigureY);
+  EXPECT_EQ(FileBytes(kSnapshotFile), Bytes(Glass().CellBytes().begin(), Glass().CellBytes().end()));
+  EXPECT_EQ(DirectoryNames(dir_.Path()), std::vector<std::string>{kSnapshotFile});
+}
+
+}  // namespace
