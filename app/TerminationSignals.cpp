@@ -10,7 +10,11 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+// SIGHUP: the terminal closed. SIGUSR1 has no meaning of its own here, and
+// its default action would end the game without its ending. SIGQUIT keeps its
+// default, a core dump of the moment it came: a game that hangs must not wait
+// for its event loop first.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGUSR1};
 
 // The pipe's write end, for the handler.
 volatile sig_atomic_t writeEnd = -1;
@@ -31,6 +35,10 @@ void Install(void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (const int signal : kSignals) sigaction(signal, &action, nullptr);
+  // A write to a closed pipe (standard error into a pager that quit) fails
+  // with EPIPE, as an error of that write, instead of ending the game.
+  action.sa_handler = handler == SIG_DFL ? SIG_DFL : SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
 }
 
 }  // namespace

@@ -87,10 +87,11 @@ class ReplayTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         return json.loads(result.stdout), where
 
-    def assert_replayed(self, journal=None):
+    def assert_replayed(self, journal=None, work=None):
         """The replay ends as the window did: its state (which the window wrote as the
         journal's last line), its save1.vdx and its records.dat."""
         journal = journal or self.journal
+        work = work or self.work
         with open(journal) as f:
             last = f.read().splitlines()[-1].split()
         self.assertEqual(last[0], "end", "the journal is complete")
@@ -103,7 +104,7 @@ class ReplayTest(unittest.TestCase):
                           int(rand_state)))
         self.assertEqual(state["PlayTime"], round(float(play_time), 3))
         for name in ("save1.vdx", "records.dat"):
-            with open(os.path.join(self.work, name), "rb") as window, open(os.path.join(where, name), "rb") as replay:
+            with open(os.path.join(work, name), "rb") as window, open(os.path.join(where, name), "rb") as replay:
                 self.assertEqual(replay.read(), window.read(), f"the window's {name}")
         return state
 
@@ -192,6 +193,67 @@ class ReplayTest(unittest.TestCase):
         self.assertEqual([line for line in lines if line.startswith("leave")], ["leave 0", "leave 1"])
         state = self.assert_replayed(journal)
         self.assertEqual(harness.read_records(self.work)[0][:3], (b"Closer", state["Score"], state["Lines"]))
+
+    def channel_files(self, base):
+        directory = os.path.join(self.s.root, "vordex")
+        return [name for name in os.listdir(directory) if name.startswith(base)] if os.path.isdir(directory) else []
+
+    def test_signals_end_the_game_as_closing_its_window_does(self):
+        """Each signal to a game of its own, all at once: the ones that end it
+        do so as the window's destruction does (the journal ends with its end
+        line and replays in step, the key channel's files are gone); SIGQUIT
+        keeps its meaning, the default action at once; SIGPIPE is ignored."""
+        cases = [  # the signal, and the status it ends the game with (None: it plays on)
+            (signal.SIGTERM, 0),
+            (signal.SIGINT, 0),
+            (signal.SIGHUP, 0),
+            (signal.SIGUSR1, 0),
+            (signal.SIGQUIT, -signal.SIGQUIT),
+            (signal.SIGPIPE, None),
+        ]
+        self.s.store_settings()
+        games = []
+        for number, (sig, _) in enumerate(cases):
+            work = self.s.workdir(sig.name)
+            journal = os.path.join(work, "game.vdj")
+            base = f"{self.s.channel_base}{sig.name}-"
+            self.s.env["VORDEX_CHANNEL_BASE"] = base
+            games.append((work, journal, base, self.s.start_game(work, ["--record", journal])))
+        for _, _, base, process in games:
+            self.s.wait_ticks(process, 10)
+            self.assertTrue(self.channel_files(base), "the channel is open")
+        for (sig, _), (_, _, _, process) in zip(cases, games):
+            process.send_signal(sig)
+        for (sig, status), (work, journal, base, process) in zip(cases, games):
+            with self.subTest(sig.name):
+                if status is None:
+                    self.s.wait_ticks(process, 10)
+                    self.assertIsNone(process.poll(), "the game plays on")
+                    process.send_signal(signal.SIGTERM)
+                    status = 0
+                self.assertEqual(process.wait(timeout=10), status, self.s.output_of(process))
+                if sig == signal.SIGQUIT:
+                    continue
+                self.assertEqual(self.channel_files(base), [], "the channel's files are removed")
+                self.assert_replayed(journal, work)
+
+    def test_a_hangup_during_the_name_dialog_keeps_the_result(self):
+        """The terminal closes while the name dialog of a game over waits: the
+        result goes into the table, as after SIGTERM, and the journal is whole."""
+        self.s.store_settings()
+        harness.write_snapshot(self.work, crowded_field())
+        harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
+        process, _ = self.start()
+        name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 20, "the name dialog")[0]
+        self.s.focus(name)
+        self.s.type_text("Hup")
+        process.send_signal(signal.SIGHUP)
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
+        self.assertIn("name -", self.journal_lines(), "the dialog closed without OK")
+        self.assert_replayed()
+        best = harness.read_records(self.work)[0]
+        self.assertEqual(best[0], b"", "the result is in the table, without a name")
+        self.assertGreater(best[1], 0)
 
 
 if __name__ == "__main__":
