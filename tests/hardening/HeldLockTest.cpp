@@ -2,12 +2,7 @@
 // game saving in the same directory, or `flock .save1.vdx.vordex-tmp sleep 6`):
 // the game keeps its ticks, skips the saves it cannot make and says so once,
 // and saves at the next tenth tick after the lock is let go.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,58 +11,14 @@
 
 #include "game/FigureTable.h"
 #include "game/Snapshot.h"
-#include "platform/AtomicFile.h"
 #include "testing/Files.h"
+#include "testing/LockHolder.h"
 #include "testing/RulesFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-// A child process that holds the lock of file's temporary until it is let go,
-// or until limit has passed, so that a game that waits for it cannot hang the test.
-class LockHolder {
- public:
-  LockHolder(const std::string& file, milliseconds limit) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release_[1]);
-      const int fd = ::open(TemporaryNameFor(file).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-      const ssize_t told = ::write(ready[1], "x", 1);
-      static_cast<void>(told);
-      pollfd letGo{release_[0], POLLIN, 0};
-      ::poll(&letGo, 1, static_cast<int>(limit.count()));
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release_[0]);
-    char byte = 0;
-    holding_ = ::read(ready[0], &byte, 1) == 1;
-    ::close(ready[0]);
-  }
-  ~LockHolder() { Release(); }
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-
-  [[nodiscard]] bool Holding() const { return holding_; }
-
-  void Release() {
-    if (pid_ <= 0) return;
-    ::close(release_[1]);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool holding_ = false;
-};
 
 class HeldLock : public RulesFixture {
  protected:
