@@ -113,7 +113,7 @@ TEST_P(SharedDirectoryLinks, AreFollowedOnlyWhereTheKernelWouldFollowThem) {
   ASSERT_EQ(lchown(Home().c_str(), kPlayer, kPlayerGroup), 0);
   ASSERT_EQ(lchown((Home() / "game").c_str(), kPlayer, kPlayerGroup), 0);
   const fs::path errors = Dir() / "stderr.txt";
-  std::ofstream{errors};
+  std::ofstream(errors) << "";
   ASSERT_EQ(lchown(errors.c_str(), kPlayer, kPlayerGroup), 0);
 
   ASSERT_EQ(RunInChild([&] { return PlayAndSave(Game(c), errors); }), 0)
