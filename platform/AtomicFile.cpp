@@ -127,15 +127,23 @@ constexpr const char* kTemporarySuffix = ".vordex-tmp";
 // The temporary file of target, opened and locked by this process: two games
 // in one directory take turns, and the one that finds the name gone (renamed
 // into place by the other) opens it anew. A lock held by another writer is
-// polled for at most lockWait, so a save never hangs on it. Created 0600, so
+// polled for at most lockWait, so a save never hangs on it; so is a FIFO at
+// the name, opened without waiting for a reader and refused. Created 0600, so
 // nobody else can open it before it takes the final permission bits. -1 with
-// errno set when it cannot be had.
+// errno set when it cannot be had (0: no regular file at the name).
 [[nodiscard]] int OpenTemporary(const std::string& temporary, std::chrono::milliseconds lockWait) {
   constexpr std::chrono::milliseconds kPoll{5};
   const auto deadline = std::chrono::steady_clock::now() + lockWait;
   for (;;) {
-    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    Descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     if (file.Get() < 0) return -1;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      static_cast<void>(file.Close());
+      errno = 0;
+      return -1;
+    }
     if (LockExclusive(file.Get(), false)) {
       if (StillNamed(file.Get(), temporary)) return file.Release();
       continue;
@@ -257,7 +265,7 @@ WrittenFiles& TheWrittenFiles() {
 
 std::string FileOutcome::Reason() const {
   if (kind == Kind::UnsafeLink) return "a link of another user in a directory others may write to";
-  if (error == EWOULDBLOCK) return "another process holds its temporary file";
+  if (kind == Kind::CannotWrite && error == EWOULDBLOCK) return "another process holds its temporary file";
   return error == 0 ? "not a regular file" : std::strerror(error);
 }
 

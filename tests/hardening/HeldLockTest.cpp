@@ -1,7 +1,8 @@
 // Another process holds the lock of the snapshot's temporary file (a second
 // game saving in the same directory, or `flock .save1.vdx.vordex-tmp sleep 6`):
 // the game keeps its ticks, skips the saves it cannot make and says so once,
-// and saves at the next tenth tick after the lock is let go.
+// and saves at the next tenth tick after the lock is let go. The table saved
+// at exit waits for such a lock only a short while.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "game/FigureTable.h"
 #include "game/Snapshot.h"
+#include "records/Records.h"
 #include "testing/Files.h"
 #include "testing/LockHolder.h"
 #include "testing/RulesFixture.h"
@@ -70,6 +72,21 @@ TEST_F(HeldLock, ASaveSkippedWhileTheLockIsHeldIsMadeAtTheNextTenthTick) {
   Figure().Erase(Glass(), State().FigureX, State().FigureY);
   EXPECT_EQ(FileBytes(kSnapshotFile), Bytes(Glass().CellBytes().begin(), Glass().CellBytes().end()));
   EXPECT_EQ(DirectoryNames(dir_.Path()), std::vector<std::string>{kSnapshotFile});
+}
+
+TEST_F(HeldLock, TheTableWaitsForAHeldLockOnlyAShortWhile) {
+  const LockHolder holder(kRecordsFile, std::chrono::seconds(30));
+  ASSERT_TRUE(holder.Holding());
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const CRecords records;  // no file yet: the default table is made and saved, and saved again at exit
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_LT(took, std::chrono::seconds(10)) << "not for as long as the lock is held";
+  EXPECT_EQ(told, "vordex: cannot save records.dat (another process holds its temporary file)\n") << "once";
+  EXPECT_FALSE(fs::exists(kRecordsFile));
 }
 
 }  // namespace
