@@ -12,7 +12,8 @@ class QSocketNotifier;
 // channel's files removed. The close question is not asked: it is for the
 // player. The handlers only write to a pipe, whose other end a notifier reads
 // on the event loop; after the first signal a second one ends the process at
-// once. SIGPIPE is ignored while the object lives.
+// once. A signal that was ignored when the game started (nohup) stays
+// ignored. SIGPIPE is ignored while the object lives.
 class TerminationSignals final : public QObject {
  public:
   TerminationSignals();
