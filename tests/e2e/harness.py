@@ -88,6 +88,7 @@ class Session:
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="vordex-e2e-")
+        self.logs = self.root  # where start_game puts each game's tick log
         self.processes = []
         self.xvfb = None
         try:
@@ -169,7 +170,7 @@ class Session:
             shutil.copy(WAVE, workdir)
         number = len(self.processes)
         log = open(os.path.join(self.root, f"game-{number}.log"), "wb")
-        tick_log = os.path.join(self.root, f"ticks-{number}.log")
+        tick_log = os.path.join(self.logs, f"ticks-{number}.log")
         process = spawn([GAME, *args], cwd=workdir, env=dict(self.env, VORDEX_TICK_LOG=tick_log),
                         stdout=log, stderr=subprocess.STDOUT)
         log.close()
