@@ -21,7 +21,7 @@ bool IsPlainC(const QByteArray& locale) {
 // The locale that decides the language of messages.
 QByteArray MessagesLocale() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const QByteArray value = qgetenv(variable);
+    QByteArray value = qgetenv(variable);
     if (!value.isEmpty()) return value;
   }
   return {};
@@ -80,7 +80,7 @@ Translations& Translations::operator=(Translations&&) noexcept = default;
 
 QString Translations::Translate(const char* context, const char* text) const {
   if (game_) {
-    const QString translated = game_->translate(context, text);
+    QString translated = game_->translate(context, text);
     if (!translated.isEmpty()) return translated;
   }
   return QString::fromUtf8(text);
