@@ -58,6 +58,24 @@ TEST(Translations, TranslatesBeforeTheyAreInstalledAndKeepsTextsWithoutATranslat
   EXPECT_EQ(none.Translate("CSettingsDlg", "Настройка игры"), "Настройка игры");
 }
 
+// A language added beside ours, as a translator adds one: its .qm alone
+// makes it a choice, and Qt's own German comes with it.
+TEST(Translations, ANewLanguageNeedsOnlyItsTranslation) {
+  const QString directory = QString::fromUtf8(VORDEX_TEST_TRANSLATIONS);
+  for (const char* language : {"de-DE", "de_AT", "de"}) {
+    SCOPED_TRACE(language);
+    const Translations german({QString::fromLatin1(language)}, directory);
+    EXPECT_EQ(german.Language(), "de");
+    EXPECT_EQ(german.ToolkitLanguage(), "de");
+    EXPECT_EQ(german.Translate("CSettingsDlg", "Настройка игры"), "Spieleinstellungen");
+    EXPECT_EQ(german.Translate("CSettingsDlg", "Принимаю"), "Принимаю") << "an unfinished translation is left out";
+  }
+  const Translations german({"de"}, directory);
+  german.Install();
+  QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Abbrechen");
+}
+
 // LANGUAGE counts only where the messages' locale is not C, as with gettext.
 // (Qt reads the system's languages once per process, so the cases where it is
 // asked are the end-to-end tests'.)
