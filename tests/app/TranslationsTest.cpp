@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <string>
 
 #include "app/Translations.h"
+#include "app/VordexMFCApp.h"
 #include "records/DialogPrompts.h"
 #include "records/GameSettings.h"
 #include "records/NameDlg.h"
@@ -215,5 +217,38 @@ TEST(TranslatedCloseQuestion, AsksInTheChosenLanguageWithTheToolkitsButtons) {
     EXPECT_EQ(cancel, QString::fromUtf8(c.cancel));
   }
 }
+
+// The document commands' file dialogs carry the toolkit's own titles.
+struct FileDialogTitles {
+  const char* name;
+  QStringList languages;
+  const char* open;
+  const char* saveAs;
+};
+
+class TranslatedFileDialogs : public testing::TestWithParam<FileDialogTitles> {};
+
+TEST_P(TranslatedFileDialogs, AreTitledInTheToolkitsLanguage) {
+  const FileDialogTitles& expected = GetParam();
+  const InLanguage language(expected.languages);
+  CVordexMFCApp app;
+  {
+    const ModalScript closer;  // the first start's settings dialog
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.Titles().isEmpty(); }, 2000));
+  }
+  const ModalScript script;
+  app.OnFileOpen();
+  app.OnFileSaveAs();
+  EXPECT_EQ(script.Titles(), QStringList({QString::fromUtf8(expected.open), QString::fromUtf8(expected.saveAs)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedFileDialogs,
+                         testing::Values(FileDialogTitles{"C", {"C"}, "Open", "Save As"},
+                                         FileDialogTitles{"English", {"en"}, "Open", "Save As"},
+                                         FileDialogTitles{"Russian", {"ru"}, "Открыть", "Сохранить как"}),
+                         [](const testing::TestParamInfo<FileDialogTitles>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
