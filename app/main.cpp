@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Recording.h"
 #include "app/TerminationSignals.h"
+#include "app/Translations.h"
 #include "app/VordexMFCApp.h"
 #include "replay/GameRecorder.h"
 
@@ -28,13 +29,16 @@ void ChooseXTransport() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine command = ParseCommandLine(argc, argv);
+  // Chosen once, before --help answers; the application gets them once it exists.
+  const Translations translations = Translations::FromEnvironment();
+  const CommandLine command = ParseCommandLine(argc, argv, translations);
   if (command.exitStatus) return *command.exitStatus;
   ChooseXTransport();
   // Qt sees no argument of the player's: the command line is the game's own.
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral(VORDEX_APP_ID));
+  translations.Install();
   // Outlives the application, whose end (the view's destruction) is its last line.
   std::unique_ptr<GameRecorder> recorder;
   if (const int status = StartRecording(command.journal, recorder); status != 0) return status;

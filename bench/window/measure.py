@@ -14,6 +14,12 @@ as a player's machine pays for it:
     measurement's own files (the tick log, the disk audio driver's output) in
     /dev/shm, so that only the game's saves count;
   - peak resident memory (VmHWM) of the game at the end of the run;
+  - under C.UTF-8, de_DE.UTF-8 (a language without a translation, so the
+    Russian texts) and en_US.UTF-8, starts taken in turns: the time to the
+    first frame and the peak memory after a second of play, each the median
+    of several starts; English against German is what the translations cost,
+    both paying the same for their C library locale (the other figures are
+    taken under C.UTF-8);
   - the floor, for comparison only: a bare Qt window of the glass's size
     (bench/window/FloorWindow.cpp) that repaints 160 changed pixels at the same
     periods, and one repaint per 1 ms sleep of 160 pixels and of a burst
@@ -53,6 +59,11 @@ MIN_BURST_SHARE = 0.80
 MAX_STARTUP_MS = 75
 MAX_RSS_MB = 45
 MAX_DISK_MB_PER_MINUTE = {25: 1.0}
+# English against German in the same run: the translations cost no more than noise.
+MAX_ENGLISH_STARTUP = 1.10
+MAX_ENGLISH_RSS_MB = 0.5
+LOCALES = (("C.UTF-8", {"LANG": "C.UTF-8"}), ("de_DE.UTF-8", {"LANG": "de_DE.UTF-8"}),
+           ("en_US.UTF-8", {"LANG": "en_US.UTF-8"}))
 
 
 def read_log(path):
@@ -144,6 +155,36 @@ def measure_startup(starts=STARTS):
     print(f"start to first frame: median {statistics.median(times):.0f} ms "
           f"(min {min(times):.0f}, max {max(times):.0f}, {starts} starts)")
     return statistics.median(times)
+
+
+def measure_languages(starts=STARTS):
+    """Start to first frame and peak memory after a second of play, under each
+    of LOCALES in turn; returns English's start and memory against German's."""
+    times = {name: [] for name, _ in LOCALES}
+    peaks = {name: [] for name, _ in LOCALES}
+    for _ in range(starts):
+        for name, locale in LOCALES:
+            session = harness.Session()
+            try:
+                session.set_locale(**locale)
+                session.store_settings()
+                t0 = time.time_ns()
+                process = session.start_game(session.workdir())
+                first = wait_for(lambda: read_log(process.tick_log).get("first_frame_ns", 0), 10, "the first frame")
+                times[name].append((first - t0) / 1e6)
+                time.sleep(1.0)
+                peaks[name].append(peak_rss_mb(process.pid))
+                process.kill()
+            finally:
+                session.close()
+    for name, _ in LOCALES:
+        print(f"under {name}: start to first frame median {statistics.median(times[name]):.0f} ms, "
+              f"peak memory median {statistics.median(peaks[name]):.1f} MB ({starts} starts)")
+    _, (german, _), (english, _) = LOCALES
+    startup = statistics.median(times[english]) / statistics.median(times[german])
+    memory = statistics.median(peaks[english]) - statistics.median(peaks[german])
+    print(f"English against German: start {100 * startup:.0f} %, peak memory {memory:+.2f} MB")
+    return startup, memory
 
 
 def bare_sleep_rate(frames=200):
@@ -252,6 +293,7 @@ def main():
     print(f"X transport: {'shared memory' if shared else 'the socket'} "
           f"(QT_XCB_NO_MITSHM {'unset' if value is None else repr(value)})")
     startup = measure_startup()
+    english_startup, english_memory = measure_languages()
     burst = measure_burst()
 
     session = harness.Session()
@@ -299,6 +341,10 @@ def main():
         failures.append(f"start-up above {MAX_STARTUP_MS} ms")
     if rss > MAX_RSS_MB:
         failures.append(f"peak memory above {MAX_RSS_MB} MB")
+    if english_startup > MAX_ENGLISH_STARTUP:
+        failures.append(f"start-up in English above {100 * MAX_ENGLISH_STARTUP:.0f} % of German's")
+    if english_memory > MAX_ENGLISH_RSS_MB:
+        failures.append(f"peak memory in English more than {MAX_ENGLISH_RSS_MB} MB above German's")
     measure_floor(seconds, {25: slow[1], 5: fast[1]}, burst)
     print("all within bounds" if not failures else "OUT OF BOUNDS: " + "; ".join(failures))
     return 1 if failures else 0

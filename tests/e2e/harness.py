@@ -23,6 +23,9 @@ BACKGROUND = (100, 109, 147)  # 0x936D64 in the game's 0x00BBGGRR order
 COLUMNS, ROWS, CELL = 80, 50, 10
 MAIN_TITLE_SUFFIX = " - VordexMFC"
 TOOL_TIMEOUT = 20  # seconds for one xdotool, import or vordex-send call
+# Where locales the machine lacks are made for the tests (see generated_locales).
+LOCALES = os.environ.get("VORDEX_LOCALES") or os.path.join(tempfile.gettempdir(), f"vordex-locales-{os.getuid()}")
+LOCALE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -118,9 +121,23 @@ class Session:
                         XDG_RUNTIME_DIR=self.root, SDL_AUDIODRIVER="disk",
                         SDL_DISKAUDIOFILE=os.path.join(self.root, "sound.raw"))
         self.env.pop("VORDEX_TICK_LOG", None)
+        # The game's texts follow the locale: the tests' own is C, whatever the machine's.
+        self.set_locale(LANG="C.UTF-8")
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
         self.env["LSAN_OPTIONS"] = ":".join(
             filter(None, [os.environ.get("LSAN_OPTIONS", ""), f"suppressions={suppressions}"]))
+
+    def set_locale(self, **variables):
+        """The locale of the games started from now on: only the variables given
+        (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), with the locales they name made
+        if the machine lacks them."""
+        for name in LOCALE_VARIABLES:
+            self.env.pop(name, None)
+        self.env.pop("LOCPATH", None)
+        self.env.update(variables)
+        named = {value for name, value in variables.items() if name != "LANGUAGE" and "_" in value}
+        if named:
+            self.env["LOCPATH"] = generated_locales(*sorted(named))
 
     def close(self):
         for process in [*self.processes, self.xvfb]:
@@ -150,6 +167,10 @@ class Session:
         with open(os.path.join(path, "VordexMFC.ini"), "w") as f:
             f.write(f"[Software.VordexMFC]\nAllLevel={all_level}\nLevelNumber={level}\n"
                     f"Music=0\nOneLevel={1 - all_level}\nSounds=0\n")
+
+    def forget_settings(self):
+        """The next game starts as on the very first start: no settings stored."""
+        shutil.rmtree(os.path.join(self.config, "VordexMFC"), ignore_errors=True)
 
     def stored_settings(self):
         path = os.path.join(self.config, "VordexMFC", "VordexMFC.ini")
@@ -308,6 +329,35 @@ def send_delete_window(display_name, window):
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
+
+
+# --- locales ---------------------------------------------------------------
+
+def generated_locales(*names):
+    """A directory for LOCPATH that holds the named locales ("en_US.UTF-8"),
+    made once with localedef from the machine's locale sources (Debian's
+    package "locales"), whatever the machine has generated itself; tests
+    running side by side share it."""
+    os.makedirs(LOCALES, exist_ok=True)
+    for name in names:
+        target = os.path.join(LOCALES, name)
+        if os.path.isfile(os.path.join(target, "LC_CTYPE")):
+            continue
+        source, _, charmap = name.partition(".")
+        scratch = tempfile.mkdtemp(dir=LOCALES)
+        try:
+            made = os.path.join(scratch, name)
+            result = subprocess.run(["localedef", "-i", source, "-f", charmap or "UTF-8", made],
+                                    capture_output=True, text=True, timeout=120)
+            if not os.path.isfile(os.path.join(made, "LC_CTYPE")):
+                raise RuntimeError(f"localedef could not make {name}: {result.stderr.strip()}")
+            try:
+                os.rename(made, target)
+            except OSError:
+                pass  # another test made it first
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+    return LOCALES
 
 
 # --- the game's files ----------------------------------------------------
