@@ -97,9 +97,7 @@ class Session:
             raise
 
     def _start(self):
-        self.config = os.path.join(self.root, "config")
-        os.makedirs(self.config)
-        self.channel_base = f"vordex-e2e-{os.getpid()}-"
+        self._prepare()
         read_fd, write_fd = os.pipe()
         self.xvfb = spawn(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
@@ -112,14 +110,25 @@ class Session:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=self.config,
-                        VORDEX_CHANNEL_BASE=self.channel_base, QT_QPA_PLATFORM="xcb",
-                        XDG_RUNTIME_DIR=self.root, SDL_AUDIODRIVER="disk",
-                        SDL_DISKAUDIOFILE=os.path.join(self.root, "sound.raw"))
-        self.env.pop("VORDEX_TICK_LOG", None)
+        self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+
+    def _prepare(self):
+        self.config = os.path.join(self.root, "config")
+        os.makedirs(self.config)
+        self.channel_base = f"vordex-e2e-{os.getpid()}-"
+
+    def _game_env(self, **display):
+        """The games' environment: this session's display, files and channel names."""
+        env = dict(os.environ, XDG_CONFIG_HOME=self.config, VORDEX_CHANNEL_BASE=self.channel_base,
+                   XDG_RUNTIME_DIR=self.root, SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=os.path.join(self.root, "sound.raw"), **display)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VORDEX_TICK_LOG"):
+            if name not in display:
+                env.pop(name, None)
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-        self.env["LSAN_OPTIONS"] = ":".join(
+        env["LSAN_OPTIONS"] = ":".join(
             filter(None, [os.environ.get("LSAN_OPTIONS", ""), f"suppressions={suppressions}"]))
+        return env
 
     def close(self):
         for process in [*self.processes, self.xvfb]:
@@ -272,6 +281,60 @@ class Session:
     def request_close(self, window):
         """What a window manager does for the close button: WM_DELETE_WINDOW."""
         send_delete_window(self.display, window)
+
+
+class WestonSession(Session):
+    """A desktop without X: weston's headless back-end with its pixman renderer
+    (so that it has pixels to take screenshots of), and neither DISPLAY nor
+    QT_QPA_PLATFORM for the games, which choose their platform themselves.
+    weston logs every protocol request of its clients. Headless weston has no
+    seat: no keyboard or pointer reaches a window, and there are no X tools;
+    keys come through the key channel."""
+
+    SOCKET = "wayland-vordex"
+
+    def _start(self):
+        self._prepare()
+        self.weston_log = os.path.join(self.root, "weston.log")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.root)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        # The X tests' attribute: the display server, ended with the session.
+        self.xvfb = spawn(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.SOCKET}",
+             "--no-config", "--idle-time=0", f"--width={SCREEN_W}", f"--height={SCREEN_H}",
+             "--debug", "--logger-scopes=log,proto", f"--log={self.weston_log}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(os.path.join(self.root, self.SOCKET)) or self.xvfb.poll() is not None,
+                 TOOL_TIMEOUT, "weston's socket")
+        if self.xvfb.poll() is not None:
+            raise RuntimeError("weston did not start")
+        self.env = self._game_env(WAYLAND_DISPLAY=self.SOCKET)
+
+    def protocol_requests(self, request):
+        """The arguments of every request of that name that weston logged, as
+        text, for example 'xdg_toplevel.set_app_id'."""
+        interface, name = request.split(".")
+        with open(self.weston_log, errors="replace") as f:
+            return [line.split(f".{name}(", 1)[1].rsplit(")", 1)[0] for line in f
+                    if " rq " + interface + "@" in line and f".{name}(" in line]
+
+    def screenshot(self):
+        """weston's own screenshooter, which --debug allows."""
+        shots = tempfile.mkdtemp(dir=self.root)
+        try:
+            subprocess.run(["weston-screenshooter"], cwd=shots, env=self.env, check=True,
+                           capture_output=True, timeout=TOOL_TIMEOUT)
+            (name,) = os.listdir(shots)
+            return Screenshot(png_pixels(os.path.join(shots, name)))
+        finally:
+            shutil.rmtree(shots, ignore_errors=True)
+
+
+def png_pixels(path):
+    """A picture's pixels as 8-bit RGB rows."""
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True,
+                          timeout=TOOL_TIMEOUT).stdout
 
 
 class _XClientMessageEvent(ctypes.Structure):
