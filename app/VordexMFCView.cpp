@@ -92,6 +92,7 @@ void CVordexMFCView::StartTimer1(int milliseconds) {
 void CVordexMFCView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == timer1_) {
     if (tickLog_) tickLog_->OnTimer1();
+    ReadPads();
     input_->Tick(1);
   } else if (event->timerId() == timer2_) {
     input_->Tick(2);
@@ -131,7 +132,13 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
   if (isVisible()) FrameShown(event->region());
 }
 
+void CVordexMFCView::ReadPads() {
+  if (!frameShown_) return;
+  for (const PadKey& key : pads_.Poll()) keys_->PadKey(key.key, key.down);
+}
+
 void CVordexMFCView::FrameShown(const QRegion& region) {
+  frameShown_ = true;
   if (tickLog_) tickLog_->OnFramePainted();
   if (shownListener_) shownListener_(region);
 }

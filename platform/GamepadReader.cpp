@@ -54,6 +54,12 @@ struct GamepadReader::Pads {
     Controller controller(SDL_GameControllerOpen(deviceIndex));
     if (!controller) return;
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
+    // A control already held when the pad is opened has no event of its own.
+    for (const auto& entry : kButtons) {
+      keys.Set(id, entry.control, SDL_GameControllerGetButton(controller.get(), entry.button) != 0);
+    }
+    keys.SetStickX(id, SDL_GameControllerGetAxis(controller.get(), SDL_CONTROLLER_AXIS_LEFTX));
+    keys.SetStickY(id, SDL_GameControllerGetAxis(controller.get(), SDL_CONTROLLER_AXIS_LEFTY));
     open.insert_or_assign(id, std::move(controller));
   }
 

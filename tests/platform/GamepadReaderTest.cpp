@@ -76,6 +76,10 @@ TEST_F(GamepadReaderTest, PadsPluggedInLaterArePickedUpAndPulledOutOnesLetGo) {
   const auto second = PlugIn();
   second->Button(SDL_CONTROLLER_BUTTON_START, true);
   EXPECT_EQ(reader_.Poll(), (std::vector<PadKey>{{kP, true}}));
+
+  VirtualPad third;  // plugged in with its D-pad already held
+  third.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  EXPECT_EQ(reader_.Poll(), (std::vector<PadKey>{{kLeft, true}}));
 }
 
 }  // namespace
