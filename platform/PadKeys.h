@@ -23,12 +23,12 @@ enum class PadControl {
   StickRight,
   StickUp,
   StickDown,
-  Turn,   // the south face button (A, Cross)
+  Turn,   // SDL's A: the bottom face button (Cross), the one labelled A on a Nintendo pad
   Start,  // Start (Options, +)
 };
 
 // What the pads' controls do to the keys: the D-pad and the left stick are
-// the arrow keys, the south face button the up arrow (turn), Start the P key.
+// the arrow keys, A the up arrow (turn), Start the P key.
 // Held is held: a key goes down when the first control standing for it is
 // pressed, on any pad, and up when the last one is released; there is no
 // repeat in between.

@@ -36,7 +36,7 @@ TEST(PadKeys, ControlsAreKeysHeldWhileHeld) {
          pad.Set(0, PadControl::DpadUp, true);
        },
        {{kLeft, true}, {kLeft, false}, {kRight, true}, {kDown, true}, {kUp, true}}},
-      {"the south button turns, Start is P",
+      {"A turns, Start is P",
        [](PadKeys& pad) {
          pad.Set(0, PadControl::Turn, true);
          pad.Set(0, PadControl::Start, true);
