@@ -295,29 +295,39 @@ class WestonSession(Session):
 
     def _start(self):
         self._prepare()
-        self.weston_log = os.path.join(self.root, "weston.log")
-        env = dict(os.environ, XDG_RUNTIME_DIR=self.root)
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
         # The X tests' attribute: the display server, ended with the session.
-        self.xvfb = spawn(
-            ["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.SOCKET}",
+        self.xvfb = self._start_weston("headless-backend.so")
+
+    def _start_weston(self, backend, **env):
+        self.weston_log = os.path.join(self.root, "weston.log")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.root, **env)
+        env.pop("WAYLAND_DISPLAY", None)
+        weston = spawn(
+            ["weston", f"--backend={backend}", "--use-pixman", f"--socket={self.SOCKET}",
              "--no-config", "--idle-time=0", f"--width={SCREEN_W}", f"--height={SCREEN_H}",
              "--debug", "--logger-scopes=log,proto", f"--log={self.weston_log}"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: os.path.exists(os.path.join(self.root, self.SOCKET)) or self.xvfb.poll() is not None,
+        wait_for(lambda: os.path.exists(os.path.join(self.root, self.SOCKET)) or weston.poll() is not None,
                  TOOL_TIMEOUT, "weston's socket")
-        if self.xvfb.poll() is not None:
+        if weston.poll() is not None:
             raise RuntimeError("weston did not start")
         self.env = self._game_env(WAYLAND_DISPLAY=self.SOCKET)
+        return weston
 
     def protocol_requests(self, request):
         """The arguments of every request of that name that weston logged, as
         text, for example 'xdg_toplevel.set_app_id'."""
-        interface, name = request.split(".")
+        return self._logged("rq", request)
+
+    def protocol_events(self, event):
+        """Likewise for the events weston sent, for example 'wl_keyboard.enter'."""
+        return self._logged("ev", event)
+
+    def _logged(self, direction, message):
+        interface, name = message.split(".")
         with open(self.weston_log, errors="replace") as f:
             return [line.split(f".{name}(", 1)[1].rsplit(")", 1)[0] for line in f
-                    if " rq " + interface + "@" in line and f".{name}(" in line]
+                    if f" {direction} {interface}@" in line and f".{name}(" in line]
 
     def screenshot(self):
         """weston's own screenshooter, which --debug allows."""
@@ -329,6 +339,24 @@ class WestonSession(Session):
             return Screenshot(png_pixels(os.path.join(shots, name)))
         finally:
             shutil.rmtree(shots, ignore_errors=True)
+
+
+class WestonOnXSession(WestonSession):
+    """weston's X11 back-end in a window of an Xvfb: weston's seat is that X
+    server's keyboard, so xdotool's keys reach the games' Wayland windows as
+    a real keyboard's, through weston. The games see no DISPLAY."""
+
+    def _start(self):
+        Session._start(self)
+        self.x_env = self.env
+        self.processes.append(self._start_weston("x11-backend.so", DISPLAY=self.display))
+
+    def x(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.x_env, capture_output=True, text=True,
+                                timeout=TOOL_TIMEOUT)
+        if check and result.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
 
 
 def png_pixels(path):

@@ -125,5 +125,35 @@ class WaylandTest(unittest.TestCase):
         self.assertEqual(find_frame(paused, last), origin)
 
 
+class WaylandKeyboardTest(unittest.TestCase):
+    def setUp(self):
+        self.s = harness.WestonOnXSession()
+        self.addCleanup(self.s.close)
+        self.work = self.s.workdir()
+        self.journal = os.path.join(self.s.root, "game.vdj")
+
+    def test_a_keyboard_through_the_compositor_plays_and_the_journal_replays_in_step(self):
+        self.s.store_settings()
+        process = self.s.start_game(self.work, ["--record", self.journal])
+        wait_for(lambda: self.s.protocol_events("wl_keyboard.enter"), 10, "the keyboard's focus on the game's window")
+        self.s.wait_ticks(process, 5)
+        self.s.key_down("Right")
+        self.s.wait_ticks(process, 10)
+        self.s.key_up("Right")
+        self.s.key("Up", "p")
+        self.s.wait_ticks(process, 5)
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
+
+        with open(self.journal) as f:
+            keys = [line for line in f.read().splitlines() if line.startswith(("down ", "up "))]
+        self.assertEqual(keys[0], "down 0x27")
+        self.assertEqual(keys[-5:], ["up 0x27", "down 0x26", "up 0x26", "down 0x50", "up 0x50"], keys)
+        result = subprocess.run([SIM, "--replay", self.journal], capture_output=True, text=True, timeout=60,
+                                env=dict(self.s.env, QT_QPA_PLATFORM="offscreen"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn('"InStep": true', result.stdout)
+
+
 if __name__ == "__main__":
     harness.run_tests()
