@@ -43,7 +43,8 @@ struct GamepadReader::Pads {
       started = true;
       // SDL would otherwise take over SIGINT and SIGTERM from the game.
       SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      // The game's window is not SDL's: its pads are read whatever has the focus.
+      // SDL has no window of its own to follow the focus of; the caller
+      // decides whether the game hears a pad.
       SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
       ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }

@@ -1,5 +1,6 @@
 #include "platform/PadKeys.h"
 
+#include <array>
 #include <utility>
 
 namespace {
