@@ -41,9 +41,10 @@ def glass_origin(shot):
     return (min(xs) - 1, min(ys) - 1) if xs and ys else None
 
 
-def figure_cells(shot, origin):
-    """The field's occupied cells below the status line, as columns and rows."""
-    ox, oy = origin
+def figure_cells(shot):
+    """The field's occupied cells below the status line, as columns and rows,
+    wherever the window is (the compositor may place it anew while it maps it)."""
+    ox, oy = glass_origin(shot)
     return {(c, r) for r in range(4, 44) for c in range(80)
             if shot.pixel(ox + c * CELL + CELL // 2, oy + r * CELL + CELL // 2) != BACKGROUND}
 
@@ -92,15 +93,15 @@ class WaylandTest(unittest.TestCase):
         def fitted():
             shot = self.s.screenshot()
             origin = glass_origin(shot)
-            if origin is None or shot.pixel(origin[0] + FRAME_W, origin[1] + 100) == BACKGROUND:
+            if origin is None or shot.pixel(origin[0] + FRAME_W + 1, origin[1] + 100) == BACKGROUND:
                 return None
-            return origin if figure_cells(shot, origin) else None
-        origin = wait_for(fitted, 10, "the window fitted around the glass, a figure falling", interval=0.1)
+            return shot if figure_cells(shot) else None
+        shot = wait_for(fitted, 10, "the window fitted around the glass, a figure falling", interval=0.1)
 
         # Keys through the key channel: the figure moves right while the key is down.
-        left = min(c for c, _ in figure_cells(self.s.screenshot(), origin))
+        left = min(c for c, _ in figure_cells(shot))
         self.s.send("down:right")
-        wait_for(lambda: min(c for c, _ in figure_cells(self.s.screenshot(), origin)) >= left + 5, 10,
+        wait_for(lambda: min(c for c, _ in figure_cells(self.s.screenshot())) >= left + 5, 10,
                  "a move to the right", interval=0.1)
         self.s.send("up:right")
         self.s.send("down:p")  # the record resumes, its P pauses
@@ -122,7 +123,8 @@ class WaylandTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         last = harness.png_pixels(os.path.join(frames, sorted(os.listdir(frames))[-1]))
         self.assertEqual(len(last), FRAME_W * FRAME_H * 3)
-        self.assertEqual(find_frame(paused, last), origin)
+        self.assertIsNotNone(find_frame(paused, last), "the replay's last frame on the screen")
+        self.assertEqual(find_frame(paused, last), glass_origin(paused))
 
 
 class WaylandKeyboardTest(unittest.TestCase):
