@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "app/DisplayProbe.h"
+#include "app/SystemDisplayProbe.h"
+#include "testing/TempDirectory.h"
 
 namespace {
 
@@ -124,6 +134,45 @@ TEST(ChooseDisplay, PicksWhatCanOpenOrSaysWhyNothingCan) {
     EXPECT_EQ(choice.platform, c.platform) << c.what;
     EXPECT_EQ(choice.error, c.error) << c.what;
   }
+}
+
+// A compositor's socket that only listens, at path.
+class ListeningSocket {
+ public:
+  explicit ListeningSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 && ::listen(fd_, 4) == 0;
+  }
+  ~ListeningSocket() { ::close(fd_); }
+  ListeningSocket(const ListeningSocket&) = delete;
+  ListeningSocket& operator=(const ListeningSocket&) = delete;
+  [[nodiscard]] bool Bound() const { return bound_; }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+};
+
+TEST(SystemDisplayProbe, FindsTheCompositorsSocketByNameInTheRuntimeDirectoryOrByPath) {
+  const TempDirectory runtime("vordex-runtime");
+  const std::string directory = std::filesystem::current_path().string();
+  setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
+  const ListeningSocket compositor(directory + "/wayland-test");
+  ASSERT_TRUE(compositor.Bound());
+  const std::string plainFile = directory + "/not-a-socket";
+  std::ofstream(plainFile) << "x";
+  std::filesystem::current_path("/");  // a name is not a path from here
+  const SystemDisplayProbe probe;
+  EXPECT_TRUE(probe.WaylandConnects("wayland-test"));
+  EXPECT_TRUE(probe.WaylandConnects(directory + "/wayland-test"));
+  EXPECT_FALSE(probe.WaylandConnects("wayland-elsewhere"));
+  EXPECT_FALSE(probe.WaylandConnects("not-a-socket"));
+  EXPECT_FALSE(probe.WaylandConnects(std::string(200, 'x'))) << "longer than a socket's name can be";
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_FALSE(probe.WaylandConnects("wayland-test")) << "a name without a runtime directory";
+  EXPECT_FALSE(probe.XConnects(":65002"));
 }
 
 }  // namespace
