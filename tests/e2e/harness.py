@@ -312,6 +312,11 @@ class WestonSession(Session):
         if weston.poll() is not None:
             raise RuntimeError("weston did not start")
         self.env = self._game_env(WAYLAND_DISPLAY=self.SOCKET)
+        # Qt's Wayland plug-in loads Mesa's EGL, which leaves a leak of its own
+        # and is unloaded before the sanitizer looks: only the slow unwinder
+        # names the libraries that lsan.supp passes over.
+        self.env["ASAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("ASAN_OPTIONS", ""), "fast_unwind_on_malloc=0"]))
         return weston
 
     def protocol_requests(self, request):
