@@ -128,6 +128,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
 
 void CVordexMFCView::DeliverTimer1() {
   if (tickLog_) tickLog_->OnTimer1();
+  ReadPads();
   input_->Tick(1);
 }
 
@@ -176,7 +177,13 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
   if (isVisible()) FrameShown(event->region());
 }
 
+void CVordexMFCView::ReadPads() {
+  if (!frameShown_) return;
+  for (const PadKey& key : pads_.Poll()) keys_->PadKey(key.key, key.down);
+}
+
 void CVordexMFCView::FrameShown(const QRegion& region) {
+  frameShown_ = true;
   if (tickLog_) tickLog_->OnFramePainted();
   if (shownListener_) shownListener_(region);
 }

@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "app/DisplayChoice.h"
 #include "app/Recording.h"
+#include "app/SystemDisplayProbe.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "app/VordexMFCApp.h"
@@ -26,6 +29,18 @@ void ChooseXTransport() {
   }
 }
 
+// Qt aborts when no platform can open a display; the game says so and ends
+// with status 1 instead.
+bool ChoosePlatform() {
+  const DisplayChoice choice = ChooseDisplay(SystemDisplayProbe());
+  if (!choice.error.empty()) {
+    std::fprintf(stderr, "vordex: cannot open a display: %s\n", choice.error.c_str());
+    return false;
+  }
+  if (!choice.platform.empty()) setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +48,7 @@ int main(int argc, char** argv) {
   const Translations translations = Translations::FromEnvironment();
   const CommandLine command = ParseCommandLine(argc, argv, translations);
   if (command.exitStatus) return *command.exitStatus;
+  if (!ChoosePlatform()) return 1;
   ChooseXTransport();
   // Qt sees no argument of the player's: the command line is the game's own.
   int qtArgc = 1;
