@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,6 +39,16 @@ KeyChannel& Channel() {
   return channel;
 }
 
+// The status line's words in the player's language: the rules' own (the
+// defaults of StatusLabels) without a translation.
+StatusLabels TranslatedStatusLabels() {
+  const auto word = [](const QString& text) { return text.toStdString(); };
+  return {word(QCoreApplication::translate("GlassPainter", "ОЧКИ")),
+          word(QCoreApplication::translate("GlassPainter", "ЛИНИЙ")),
+          word(QCoreApplication::translate("GlassPainter", "УРОВЕНЬ")),
+          word(QCoreApplication::translate("GlassPainter", "ВРЕМЯ"))};
+}
+
 uint32_t Milliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
@@ -50,7 +62,8 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
       dialogs_(frame),
       surface_([this](const Damage& damage) { ShowDamage(damage); }) {
   const uint32_t seed = Milliseconds();
-  const GlassDrawingFactory painter = MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()));
+  const GlassDrawingFactory painter =
+      MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()), TranslatedStatusLabels());
   prompts_ = &layer_.WrapPrompts(dialogs_);
   session_ = std::make_unique<GameSession>(painter, seed, layer_.WrapHost(*this));
   layer_.Seeded(seed);
@@ -74,7 +87,10 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   layer_.Started(
       {settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
   if (Channel().PlayerNumber() == 0) {
-    QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption), QString::fromUtf8(kChannelErrorText),
+    // The text as a literal here, so that it is found for translation.
+    static_assert(std::string_view(kChannelErrorText) == "ERROR - Create mail slot for two player");
+    QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption),
+                         QCoreApplication::translate("KeyChannel", "ERROR - Create mail slot for two player"),
                          QMessageBox::Ok);
   }
   Repaint(true);
@@ -112,6 +128,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
 
 void CVordexMFCView::DeliverTimer1() {
   if (tickLog_) tickLog_->OnTimer1();
+  ReadPads();
   input_->Tick(1);
 }
 
@@ -160,7 +177,13 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
   if (isVisible()) FrameShown(event->region());
 }
 
+void CVordexMFCView::ReadPads() {
+  if (!frameShown_) return;
+  for (const PadKey& key : pads_.Poll()) keys_->PadKey(key.key, key.down);
+}
+
 void CVordexMFCView::FrameShown(const QRegion& region) {
+  frameShown_ = true;
   if (tickLog_) tickLog_->OnFramePainted();
   if (shownListener_) shownListener_(region);
 }

@@ -9,6 +9,7 @@
 #include "app/ViewSurface.h"
 #include "game/GameHost.h"
 #include "game/GameSession.h"
+#include "platform/GamepadReader.h"
 #include "platform/QtTextPainter.h"
 #include "records/DialogPrompts.h"
 #include "records/Records.h"
@@ -89,6 +90,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
   void CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const;
   void FitSurfaceToGlass();
+  // The pads' keys since the last tick, through the keyboard's way in.
+  void ReadPads();
 
   GameLayer& layer_;
   // Built in the session's order: the settings, the records table, then the
@@ -104,6 +107,10 @@ class CVordexMFCView final : public QWidget, public GameHost {
   ViewSurface surface_;
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<TickLog> tickLog_;
+  GamepadReader pads_;
+  // The pads are first looked for once a frame is on the screen, so that they
+  // cost the start nothing.
+  bool frameShown_ = false;
   CVordexMFCDoc* document_ = nullptr;
   int timer1_ = 0;
   int timer2_ = 0;

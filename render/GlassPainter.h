@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 #include "render/PictureSource.h"
 #include "render/RowSpans.h"
+#include "render/StatusLabels.h"
 
 class TextPainter;
 class WindowSurface;
@@ -15,8 +16,8 @@ class WindowSurface;
 // The drawing side of the glass over our surfaces: the composition, keep and
 // tile surfaces, the tile strip, frames with their status line, and the
 // background picture. The text painter and the pictures outlive every glass drawn with them.
-[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text,
-                                                   PictureSource& pictures = PictureSource::Shared());
+[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text, PictureSource& pictures = PictureSource::Shared(),
+                                                   const StatusLabels& labels = {});
 
 // What MakeGlassPainter builds. It reads the glass's cells, CellSize and
 // statistics; every random draw of the drawing rules is taken here (three per
@@ -51,7 +52,8 @@ class GlassPainter final : public GlassDrawing {
   static constexpr int kStatusRows = 48;
 
   // Builds the surfaces and loads the first background picture.
-  GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared());
+  GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared(),
+               StatusLabels labels = {});
 
   void PaintTiles() override;
   void DrawField() override;
@@ -114,6 +116,7 @@ class GlassPainter final : public GlassDrawing {
   CGlass& glass_;
   TextPainter& text_;
   PictureSource& pictures_;
+  const StatusLabels labels_;
   WindowSurface* destination_ = nullptr;
   Surface composition_;
   Surface keep_;

@@ -50,9 +50,10 @@ class NoPictures final : public PictureSource {
 struct PaintedGlass {
   static constexpr uint32_t kMark = 0x123456;
 
-  explicit PaintedGlass(TextPainter& text, bool rebuild = true, PictureSource& pictures = PictureSource::Shared())
-      : glass(80, 50, [this, &text, &pictures](CGlass& g) {
-          auto made = std::make_unique<GlassPainter>(g, text, pictures);
+  explicit PaintedGlass(TextPainter& text, bool rebuild = true, PictureSource& pictures = PictureSource::Shared(),
+                        const StatusLabels& labels = {})
+      : glass(80, 50, [this, &text, &pictures, labels](CGlass& g) {
+          auto made = std::make_unique<GlassPainter>(g, text, pictures, labels);
           painter = made.get();
           return made;
         }) {

@@ -6,12 +6,18 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
@@ -112,14 +118,15 @@ constexpr DWORD kMaxChunk = 1u << 20;
 
 // Held by the one process that writes a file's temporary, as the POSIX build
 // holds a lock on it: a named mutex of the full path, so two games saving into
-// one directory never write one temporary at once. Taken without waiting; a
-// writer that was killed leaves it abandoned, which counts as free.
+// one directory never write one temporary at once. A writer that was killed
+// leaves it abandoned, which counts as free.
 class WriterLock {
  public:
-  explicit WriterLock(const std::wstring& target) {
+  WriterLock(const std::wstring& target, std::chrono::milliseconds wait) {
     mutex_ = UniqueHandle(CreateMutexW(nullptr, FALSE, NameFor(target).c_str()));
     if (!mutex_.Valid()) return;
-    const DWORD result = WaitForSingleObject(mutex_.Get(), 0);
+    const auto ms = std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, INFINITE - 1);
+    const DWORD result = WaitForSingleObject(mutex_.Get(), static_cast<DWORD>(ms));
     held_ = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
   }
   ~WriterLock() {
@@ -180,18 +187,24 @@ class WriterLock {
 
 }  // namespace
 
-std::string FileOutcome::Reason() const { return error == 0 ? "not a regular file" : std::strerror(error); }
+std::string FileOutcome::Reason() const {
+  if (error == 0) return "not a regular file";
+  // The C runtime knows no text for it; this is the Linux build's.
+  if (error == EWOULDBLOCK) return "Resource temporarily unavailable";
+  return std::strerror(error);
+}
 
 std::string TemporaryNameFor(const std::string& path) {
   const std::size_t start = NameStart(path);
   return path.substr(0, start) + "." + path.substr(start) + kTemporarySuffix;
 }
 
-FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable) {
+FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable,
+                                std::chrono::milliseconds lockWait) {
   if (path.empty()) return Failed(FileOutcome::Kind::CannotWrite, ENOENT);
   const std::wstring target = FullPath(FollowLinks(Widen(path)));
-  const WriterLock lock(target);
-  if (!lock.Held()) return Failed(FileOutcome::Kind::CannotWrite, EBUSY);
+  const WriterLock lock(target, lockWait);
+  if (!lock.Held()) return Failed(FileOutcome::Kind::CannotWrite, EWOULDBLOCK);
   bool exists = false;
   if (const FileOutcome allowed = MayReplace(target, exists); !allowed.Done()) return allowed;
 
@@ -206,6 +219,54 @@ FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::by
     return failure;
   }
   return {};
+}
+
+namespace {
+
+// What a file was when this process last wrote it: its bytes, and the file's
+// identity (volume, file index), size and time of last write.
+struct Written {
+  std::vector<std::byte> bytes;
+  BY_HANDLE_FILE_INFORMATION file{};
+};
+
+[[nodiscard]] std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& path) {
+  const UniqueHandle file(CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &information)) return std::nullopt;
+  return information;
+}
+
+[[nodiscard]] bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow && a.nFileSizeHigh == b.nFileSizeHigh && a.nFileSizeLow == b.nFileSizeLow &&
+         a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
+         a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
+}
+
+}  // namespace
+
+FileOutcome WriteFileAtomicallyIfChanged(const std::string& path, std::span<const std::byte> bytes, bool durable,
+                                         std::chrono::milliseconds lockWait) {
+  static std::mutex mutex;
+  static std::map<std::string, Written> written;
+  const std::lock_guard lock(mutex);
+  const auto known = written.find(path);
+  if (known != written.end() &&
+      std::equal(bytes.begin(), bytes.end(), known->second.bytes.begin(), known->second.bytes.end())) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> now = FileInformation(path);
+    if (now && SameFile(*now, known->second.file)) return {};
+  }
+  const FileOutcome outcome = WriteFileAtomically(path, bytes, durable, lockWait);
+  const std::optional<BY_HANDLE_FILE_INFORMATION> now = outcome.Done() ? FileInformation(path) : std::nullopt;
+  if (now) {
+    written[path] = Written{std::vector<std::byte>(bytes.begin(), bytes.end()), *now};
+  } else {
+    written.erase(path);
+  }
+  return outcome;
 }
 
 FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
@@ -239,6 +300,6 @@ FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
 void RemoveLeftoverTemporary(const std::string& path) {
   const std::wstring target = FollowLinks(Widen(path));
   // Held: a live game is writing it and moves it into place in a moment.
-  const WriterLock lock(target);
+  const WriterLock lock(target, std::chrono::milliseconds{0});
   if (lock.Held()) DeleteFileW(Widen(TemporaryNameFor(Narrow(target))).c_str());
 }

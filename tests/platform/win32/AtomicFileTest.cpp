@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -105,16 +106,17 @@ TEST(AtomicFileWin32, AKilledWritersLeftoverIsRemoved) {
   EXPECT_TRUE(DirectoryNames(dir.Path()).empty());
 }
 
-// Two writers of one file at once: each save is whole or refused as busy,
-// never torn, and the file ends as one of them wrote it.
+// Two writers of one file at once: each save is whole or, when the other held
+// the file past the wait, refused as busy; never torn, and the file ends as one
+// of them wrote it.
 TEST(AtomicFileWin32, WritersAtOnceNeverTearTheFile) {
   TempDirectory dir;
   std::atomic<int> torn = 0;
   auto writer = [&](std::byte fill) {
     const Bytes bytes(48'000, fill);
     for (int i = 0; i < 100; ++i) {
-      const FileOutcome outcome = WriteFileAtomically("save1.vdx", bytes, false);
-      if (!outcome.Done() && outcome.error != EBUSY) ++torn;
+      const FileOutcome outcome = WriteFileAtomically("save1.vdx", bytes, false, std::chrono::milliseconds{1});
+      if (!outcome.Done() && outcome.error != EWOULDBLOCK) ++torn;
     }
   };
   std::thread first(writer, std::byte{1});
@@ -126,6 +128,25 @@ TEST(AtomicFileWin32, WritersAtOnceNeverTearTheFile) {
   ASSERT_EQ(last.size(), 48'000u);
   EXPECT_TRUE(std::all_of(last.begin(), last.end(), [&](std::byte b) { return b == last.front(); }));
   EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"save1.vdx"});
+}
+
+// The same bytes again write nothing while the file is as this process left
+// it; other bytes, or a file changed from outside, are written.
+TEST(AtomicFileWin32, AnUnchangedFileIsNotWrittenAgain) {
+  TempDirectory dir;
+  const Bytes cells(48'000, std::byte{1});
+  ASSERT_TRUE(WriteFileAtomicallyIfChanged("save1.vdx", cells, false).Done());
+  WriteBytes(".save1.vdx.vordex-tmp", Bytes(1));  // a replace would remove it on its way
+  ASSERT_TRUE(WriteFileAtomicallyIfChanged("save1.vdx", cells, false).Done());
+  EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{".save1.vdx.vordex-tmp", "save1.vdx"}));
+  fs::remove(".save1.vdx.vordex-tmp");
+
+  WriteBytes("save1.vdx", Bytes(48'000, std::byte{9}));  // from outside
+  ASSERT_TRUE(WriteFileAtomicallyIfChanged("save1.vdx", cells, false).Done());
+  EXPECT_EQ(FileBytes("save1.vdx"), cells);
+  const Bytes other(48'000, std::byte{2});
+  ASSERT_TRUE(WriteFileAtomicallyIfChanged("save1.vdx", other, false).Done());
+  EXPECT_EQ(FileBytes("save1.vdx"), other);
 }
 
 TEST(AtomicFileWin32, UnicodeNamesReachTheSameFile) {
