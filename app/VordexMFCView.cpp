@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/DirectPresenter.h"
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
@@ -35,6 +36,16 @@ KeyChannel& Channel() {
   return channel;
 }
 
+// The damage's rectangles are banded as a region's are: top down, left to
+// right, apart, one height per band.
+QRegion RegionOf(const Damage& damage) {
+  std::vector<QRect> rects;
+  for (const PixelRect& rect : damage.Rects()) rects.emplace_back(rect.x, rect.y, rect.width, rect.height);
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
 uint32_t Milliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
@@ -55,6 +66,7 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
   input_ = &layer_.WrapInput(GetGame());
   keys_ = std::make_unique<KeyRouter>(*this, *input_);
   tickLog_ = TickLog::FromEnvironment();
+  direct_ = std::make_unique<DirectPresenter>(*this, surface_, [this] { RefreshStore(); });
   // The view paints every pixel itself: nothing is erased before it paints.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -143,13 +155,28 @@ void CVordexMFCView::PaintFrame() {
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
-  // The damage's rectangles are banded as a region's are: top down, left to
-  // right, apart, one height per band.
-  std::vector<QRect> rects;
-  for (const PixelRect& rect : damage.Rects()) rects.emplace_back(rect.x, rect.y, rect.width, rect.height);
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  if (direct_->Present(damage)) {
+    if (tickLog_) tickLog_->OnFramePainted();
+    if (shownListener_) shownListener_(RegionOf(damage) & rect());
+    return;
+  }
+  const QRegion region = RegionOf(damage);
   if (!PresentToBackingStore(region & rect())) repaint(region);
+}
+
+// The frames put straight on the window since the store last had one: all of
+// the surface within the view goes into the store, not flushed (the window
+// shows it already).
+void CVordexMFCView::RefreshStore() {
+  QBackingStore* store = backingStore();
+  if (store == nullptr) return;
+  const QPoint offset = mapTo(window(), QPoint());
+  const QRect pixels(offset, QSize(surface_.Pixels().Width(), surface_.Pixels().Height()));
+  const QRegion target = QRegion(rect().translated(offset) & pixels) & QRect(QPoint(), store->size());
+  if (target.isEmpty()) return;
+  store->beginPaint(target);
+  CopyToStore(*store->paintDevice(), target, offset);
+  store->endPaint();
 }
 
 // A present of the rules' frame goes into the window's backing store and out

@@ -15,6 +15,7 @@
 #include "records/SettingsDlg.h"
 
 class CVordexMFCDoc;
+class DirectPresenter;
 class GameInput;
 class GameLayer;
 class KeyRouter;
@@ -77,6 +78,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   [[nodiscard]] bool PaintsNow() const;
   void ShowDamage(const Damage& damage);
   [[nodiscard]] bool PresentToBackingStore(const QRegion& region);
+  void RefreshStore();
   // A frame reached the visible window, in region.
   void FrameShown(const QRegion& region);
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
@@ -97,6 +99,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   ViewSurface surface_;
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<TickLog> tickLog_;
+  std::unique_ptr<DirectPresenter> direct_;
   CVordexMFCDoc* document_ = nullptr;
   int timer1_ = 0;
   int timer2_ = 0;
