@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QSocketNotifier>
 #include <QTimerEvent>
 #include <QWindow>
 #include <chrono>
@@ -81,6 +82,7 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   StartTimer1(kStartPeriod);
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
+  WatchChannel();
   layer_.Started(
       {settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
   if (Channel().PlayerNumber() == 0) {
@@ -248,8 +250,15 @@ void CVordexMFCView::FitSurfaceToGlass() {
 
 int CVordexMFCView::ClientHeight() const { return height(); }
 
+// Every tick sets the same title: it is converted only when it differs from
+// the last one, and set again when the document has taken another meanwhile.
 void CVordexMFCView::SetTitle(const std::string& title) {
-  if (document_ != nullptr) document_->SetTitle(QString::fromStdString(title));
+  if (document_ == nullptr) return;
+  if (title != title_) {
+    title_ = title;
+    titleText_ = QString::fromStdString(title);
+  }
+  document_->SetTitle(titleText_);
 }
 
 void CVordexMFCView::PlaySound(const char* file) { PlaySoundAsync(file); }
@@ -282,6 +291,25 @@ int CVordexMFCView::AllLevel() const { return settingsValues_.AllLevel; }
 
 int CVordexMFCView::LevelNumber() const { return settingsValues_.LevelNumber; }
 
-std::optional<RemoteKeyMessage> CVordexMFCView::ReadKeyRecord() { return Channel().Poll(); }
+// The event loop tells when a message waits; until then a tick reads nothing.
+// The watch rests from then until the tick has taken one message, so a
+// message left for the tick does not wake the loop again and again.
+void CVordexMFCView::WatchChannel() {
+  if (Channel().FileDescriptor() < 0) return;
+  channelWatch_ = std::make_unique<QSocketNotifier>(Channel().FileDescriptor(), QSocketNotifier::Read);
+  QObject::connect(channelWatch_.get(), &QSocketNotifier::activated, this, [this] {
+    channelWatch_->setEnabled(false);
+    messageWaits_ = true;
+  });
+}
+
+std::optional<RemoteKeyMessage> CVordexMFCView::ReadKeyRecord() {
+  if (channelWatch_) {
+    if (!messageWaits_) return std::nullopt;
+    messageWaits_ = false;
+    channelWatch_->setEnabled(true);
+  }
+  return Channel().Poll();
+}
 
 int CVordexMFCView::PlayerNumber() const { return Channel().PlayerNumber(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/ViewSurface.h"
@@ -19,6 +20,7 @@ class DirectPresenter;
 class GameInput;
 class GameLayer;
 class KeyRouter;
+class QSocketNotifier;
 class TickLog;
 
 // The game view: the one child of the main frame. It owns the glass, the
@@ -84,6 +86,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
   void CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const;
   void FitSurfaceToGlass();
+  void WatchChannel();
 
   GameLayer& layer_;
   // Built in the session's order: the settings, the records table, then the
@@ -105,4 +108,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   int timer2_ = 0;
   int timer1Period_ = 0;
   std::function<void(const QRegion&)> shownListener_;
+  std::unique_ptr<QSocketNotifier> channelWatch_;
+  bool messageWaits_ = false;
+  std::string title_;
+  QString titleText_;
 };
