@@ -237,9 +237,12 @@ bool CVordexMFCView::PaintsNow() const {
   return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped);
 }
 
+// The burst and the game over's frame draw through it: the burst's frames
+// change most of what they send, so the surface takes them without comparing.
 ScopedWindowSurface CVordexMFCView::AcquireWindowSurface() {
   FitSurfaceToGlass();
-  return ScopedWindowSurface(surface_);
+  surface_.SetComparing(false);
+  return ScopedWindowSurface(surface_, [this] { surface_.SetComparing(true); });
 }
 
 void CVordexMFCView::FitSurfaceToGlass() {

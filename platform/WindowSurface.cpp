@@ -34,6 +34,11 @@ void WindowSurface::Resize(int width, int height) {
 
 void WindowSurface::CopyChanged(const Surface& frame, PixelRect rect) {
   rect = ClipTo(rect, frame, pixels_);
+  if (!comparing_) {
+    pixels_.CopyFrom(frame, rect, rect.x, rect.y);
+    damage_.Add(rect);
+    return;
+  }
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     const uint32_t* in = frame.Bits() + static_cast<size_t>(y) * frame.Width() + rect.x;
     uint32_t* out = pixels_.Bits() + static_cast<size_t>(y) * pixels_.Width() + rect.x;

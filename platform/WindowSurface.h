@@ -37,7 +37,10 @@ class WindowSurface {
 
   // Copies the rows of rect from frame, each only from its first to its last
   // pixel that differs from what the surface holds; those spans are damage.
+  // Without comparing, all of rect is copied and is damage: cheaper for frames
+  // that change most of what they send (the burst's).
   void CopyChanged(const Surface& frame, PixelRect rect);
+  void SetComparing(bool comparing) { comparing_ = comparing; }
   // Draws over the frame (texts written straight onto the window). draw
   // returns the rectangle it drew in: that is damage without a comparison, and
   // its rows wait in Overdrawn until a frame is copied onto them again.
@@ -65,4 +68,5 @@ class WindowSurface {
   Damage damage_;
   Damage overdrawn_;
   int holds_ = 0;
+  bool comparing_ = true;
 };
