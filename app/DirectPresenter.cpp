@@ -33,7 +33,7 @@ PixelRect Intersected(PixelRect a, PixelRect b) {
 
 }  // namespace
 
-DirectPresenter::DirectPresenter(QWidget& view, const WindowSurface& surface, std::function<void()> refreshStore)
+DirectPresenter::DirectPresenter(QWidget& view, WindowSurface& surface, std::function<void()> refreshStore)
     : view_(view), surface_(surface), refreshStore_(std::move(refreshStore)), allowed_(AllowedHere()) {}
 
 DirectPresenter::~DirectPresenter() = default;
@@ -47,10 +47,17 @@ bool DirectPresenter::Present(const Damage& damage) {
     const PixelRect within = Intersected(rect, view);
     if (within.width > 0) rects.push_back(within);
   }
+  const Surface& pixels = surface_.Pixels();
+  if (!presenter->Lent(pixels))
+    static_cast<void>(surface_.MoveInto(presenter->SharedStore(pixels.Width(), pixels.Height())));
   const QPoint offset = view_.mapTo(view_.window(), QPoint());
   presenter->Put(surface_.Pixels(), rects, offset.x(), offset.y());
   storeBehind_ = true;
   return true;
+}
+
+void DirectPresenter::AwaitPut() {
+  if (presenter_) presenter_->AwaitSharedPut();
 }
 
 X11Presenter* DirectPresenter::PresenterNow() {

@@ -22,13 +22,18 @@ class X11Presenter;
 // is ever shown. VORDEX_X11_PRESENT=0 in the environment turns the direct put off.
 class DirectPresenter final : public QObject {
  public:
-  DirectPresenter(QWidget& view, const WindowSurface& surface, std::function<void()> refreshStore);
+  DirectPresenter(QWidget& view, WindowSurface& surface, std::function<void()> refreshStore);
   ~DirectPresenter() override;
   DirectPresenter(const DirectPresenter&) = delete;
   DirectPresenter& operator=(const DirectPresenter&) = delete;
 
   // Puts the damage within the view; false when it must go the toolkit's way.
+  // Where it can, the surface's pixels move into a segment shared with the X
+  // server, which reads a large change straight from there.
   [[nodiscard]] bool Present(const Damage& damage);
+  // Returns once the server has read the last put from the surface's pixels:
+  // before anything writes to them.
+  void AwaitPut();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,7 +42,7 @@ class DirectPresenter final : public QObject {
   [[nodiscard]] X11Presenter* PresenterNow();
 
   QWidget& view_;
-  const WindowSurface& surface_;
+  WindowSurface& surface_;
   std::function<void()> refreshStore_;
   std::unique_ptr<X11Presenter> presenter_;
   bool allowed_;

@@ -58,7 +58,10 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
     : QWidget(frame),
       layer_(layer != nullptr ? *layer : GameLayer::PassThrough()),
       dialogs_(frame),
-      surface_([this](const Damage& damage) { ShowDamage(damage); }) {
+      surface_([this](const Damage& damage) { ShowDamage(damage); },
+               [this] {
+                 if (direct_) direct_->AwaitPut();
+               }) {
   const uint32_t seed = Milliseconds();
   const GlassDrawingFactory painter = MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()));
   prompts_ = &layer_.WrapPrompts(dialogs_);

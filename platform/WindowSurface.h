@@ -34,6 +34,9 @@ class WindowSurface {
   [[nodiscard]] const Surface& Pixels() const { return pixels_; }
   // A new black store: all of it is damage, and every frame row is copied anew.
   void Resize(int width, int height);
+  // The pixels move into store, of the same size (one the window system reads
+  // straight from); false, and nothing changes, for another size.
+  bool MoveInto(Surface store);
 
   // Copies the rows of rect from frame, each only from its first to its last
   // pixel that differs from what the surface holds; those spans are damage.
@@ -62,6 +65,9 @@ class WindowSurface {
   // Puts the damaged parts of the pixels on the screen at once. Presents made
   // meanwhile are held.
   virtual void Show(const Damage& /*damage*/) {}
+  // Before anything writes to the pixels: a window system still reading what
+  // was shown last gets to finish.
+  virtual void BeforeWrite() {}
 
  private:
   Surface pixels_;

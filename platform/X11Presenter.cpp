@@ -67,7 +67,7 @@ X11Presenter::X11Presenter(xcb_connection_t* connection, uint32_t window, uint8_
 }
 
 X11Presenter::~X11Presenter() {
-  if (sharedPending_) xcb_discard_reply(connection_, sharedDone_);
+  AwaitSharedPut();  // a surface may go on living in the segment
   shared_.reset();
   xcb_free_gc(connection_, gc_);
   xcb_flush(connection_);
@@ -76,7 +76,7 @@ X11Presenter::~X11Presenter() {
 void X11Presenter::Put(const Surface& pixels, std::span<const PixelRect> rects, int dx, int dy) {
   long long area = 0;
   for (const PixelRect& rect : rects) area += static_cast<long long>(rect.width) * rect.height;
-  if (area >= kSharedFrom && SharedMemoryFor(pixels)) {
+  if (area >= kSharedFrom && SharedMemoryOf(pixels.Width(), pixels.Height())) {
     PutThroughSharedMemory(pixels, rects, dx, dy);
   } else {
     for (const PixelRect& rect : rects) PutThroughSocket(pixels, rect, dx, dy);
@@ -100,11 +100,12 @@ void X11Presenter::PutThroughSocket(const Surface& pixels, PixelRect rect, int d
   }
 }
 
-// The segment mirrors the surface: each rectangle is copied to its own place
-// there and put from it.
+// The segment is the surface's store, or mirrors it: each rectangle is then
+// copied to its own place there first.
 void X11Presenter::PutThroughSharedMemory(const Surface& pixels, std::span<const PixelRect> rects, int dx, int dy) {
+  const bool copies = !Lent(pixels);
   for (const PixelRect& rect : rects) {
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int y = rect.y; copies && y < rect.y + rect.height; ++y) {
       const size_t at = static_cast<size_t>(y) * pixels.Width() + rect.x;
       std::memcpy(shared_->Pixels() + at, pixels.Bits() + at, static_cast<size_t>(rect.width) * sizeof(uint32_t));
     }
@@ -118,16 +119,26 @@ void X11Presenter::PutThroughSharedMemory(const Surface& pixels, std::span<const
   sharedPending_ = true;
 }
 
-bool X11Presenter::SharedMemoryFor(const Surface& pixels) {
-  if (sharedPending_) {
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus_cookie_t{sharedDone_}, nullptr));
-    sharedPending_ = false;
-  }
-  if (sharedRefused_ || pixels.Width() > UINT16_MAX || pixels.Height() > UINT16_MAX) return false;
-  if (shared_ && sharedWidth_ == pixels.Width() && sharedHeight_ == pixels.Height()) return true;
-  shared_ = X11SharedMemory::Attach(connection_, static_cast<size_t>(pixels.Width()) * pixels.Height() * 4);
+Surface X11Presenter::SharedStore(int width, int height) {
+  if (!SharedMemoryOf(width, height)) return {};
+  return {width, height, shared_->Pixels(), shared_};
+}
+
+bool X11Presenter::Lent(const Surface& pixels) const { return shared_ && pixels.Bits() == shared_->Pixels(); }
+
+void X11Presenter::AwaitSharedPut() {
+  if (!sharedPending_) return;
+  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus_cookie_t{sharedDone_}, nullptr));
+  sharedPending_ = false;
+}
+
+bool X11Presenter::SharedMemoryOf(int width, int height) {
+  AwaitSharedPut();
+  if (sharedRefused_ || width <= 0 || height <= 0 || width > UINT16_MAX || height > UINT16_MAX) return false;
+  if (shared_ && sharedWidth_ == width && sharedHeight_ == height) return true;
+  shared_ = X11SharedMemory::Attach(connection_, static_cast<size_t>(width) * height * 4);
   sharedRefused_ = shared_ == nullptr;
-  sharedWidth_ = pixels.Width();
-  sharedHeight_ = pixels.Height();
+  sharedWidth_ = width;
+  sharedHeight_ = height;
   return !sharedRefused_;
 }
