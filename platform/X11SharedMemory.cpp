@@ -5,6 +5,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 std::unique_ptr<X11SharedMemory> X11SharedMemory::Attach(xcb_connection_t* connection, size_t bytes) {
@@ -14,7 +15,7 @@ std::unique_ptr<X11SharedMemory> X11SharedMemory::Attach(xcb_connection_t* conne
   if (id < 0) return nullptr;
   void* memory = shmat(id, nullptr, 0);
   shmctl(id, IPC_RMID, nullptr);
-  if (memory == reinterpret_cast<void*>(-1)) return nullptr;
+  if (reinterpret_cast<intptr_t>(memory) == -1) return nullptr;  // shmat's failure
   std::unique_ptr<X11SharedMemory> shared(new X11SharedMemory(connection, static_cast<uint32_t*>(memory), bytes));
   const uint32_t segment = xcb_generate_id(connection);
   xcb_generic_error_t* error =

@@ -148,7 +148,7 @@ class RawFloorWindow {
     if (id < 0) return false;
     void* memory = shmat(id, nullptr, 0);
     shmctl(id, IPC_RMID, nullptr);  // gone once both sides detach
-    if (memory == reinterpret_cast<void*>(-1)) return false;
+    if (reinterpret_cast<intptr_t>(memory) == -1) return false;
     shared_ = static_cast<uint32_t*>(memory);
     std::copy(pixels_.begin(), pixels_.end(), shared_);
     segment_ = xcb_generate_id(connection_);
