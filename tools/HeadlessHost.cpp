@@ -38,7 +38,7 @@ class NoPictureSource final : public PictureSource {
 HeadlessHost::HeadlessHost(Options options)
     : options_(std::move(options)),
       layer_(options_.layer != nullptr ? *options_.layer : GameLayer::PassThrough()),
-      name_(options_.name),
+      name_(*this, options_.name),
       ownWindow_(options_.presented) {
   options_.period = std::max(options_.period, 1);
   PictureSource& pictures = layer_.WrapPictures(options_.pictures != nullptr ? *options_.pictures : NoPictures());
@@ -135,8 +135,27 @@ void HeadlessHost::Sleep(int milliseconds) {
 
 uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
 
-HeadlessHost::NameAnswer::NameAnswer(const std::string& name)
-    : name_(name.substr(0, static_cast<std::size_t>(kNameBoxLength))) {}
+HeadlessHost::NameAnswer::NameAnswer(HeadlessHost& host, const std::string& name)
+    : host_(host), name_(name.substr(0, static_cast<std::size_t>(kNameBoxLength))) {}
+
+std::string HeadlessHost::NameAnswer::AskName() {
+  host_.KeepPromptOpen();
+  return name_;
+}
+
+bool HeadlessHost::NameAnswer::AskLeave() {
+  host_.KeepPromptOpen();
+  return true;
+}
+
+// A timer that fell due during the block before the prompt (the game over's
+// wait) is delivered as the prompt opens, as at the end of any block.
+void HeadlessHost::KeepPromptOpen() {
+  if (options_.promptOpen <= 0) return;
+  const uint64_t closes = now_ + static_cast<uint64_t>(options_.promptOpen);
+  while (std::min(nextTimer1_, nextTimer2_) <= closes) DeliverNextTimer();
+  now_ = std::max(now_, closes);  // a tick in there may have slept past it
+}
 
 void HeadlessHost::OfferRecord() {
   Note("offer");
