@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/ViewSurface.h"
@@ -16,9 +17,11 @@
 #include "records/SettingsDlg.h"
 
 class CVordexMFCDoc;
+class DirectPresenter;
 class GameInput;
 class GameLayer;
 class KeyRouter;
+class QSocketNotifier;
 class TickLog;
 
 // The game view: the one child of the main frame. It owns the glass, the
@@ -85,6 +88,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   [[nodiscard]] bool PaintsNow() const;
   void ShowDamage(const Damage& damage);
   [[nodiscard]] bool PresentToBackingStore(const QRegion& region);
+  void RefreshStore();
   // A frame reached the visible window, in region.
   void FrameShown(const QRegion& region);
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
@@ -92,6 +96,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void FitSurfaceToGlass();
   // The pads' keys since the last tick, through the keyboard's way in.
   void ReadPads();
+  void WatchChannel();
 
   GameLayer& layer_;
   // Built in the session's order: the settings, the records table, then the
@@ -111,6 +116,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   // The pads are first looked for once a frame is on the screen, so that they
   // cost the start nothing.
   bool frameShown_ = false;
+  std::unique_ptr<DirectPresenter> direct_;
   CVordexMFCDoc* document_ = nullptr;
   int timer1_ = 0;
   int timer2_ = 0;
@@ -119,4 +125,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   bool standInAligned_ = false;  // it fired once in timer 1's phase and runs at its period since
   bool inTimer1_ = false;
   std::function<void(const QRegion&)> shownListener_;
+  std::unique_ptr<QSocketNotifier> channelWatch_;
+  bool messageWaits_ = false;
+  std::string title_;
+  QString titleText_;
 };

@@ -27,6 +27,8 @@ class MessageChannel {
   // other users ahead of it are dropped on the way, at most 64 per call (then
   // nullopt), so a flood cannot hold up the tick.
   [[nodiscard]] std::optional<std::size_t> Read(std::span<std::byte> buffer);
+  // Readable when a datagram waits, for an event loop to watch.
+  [[nodiscard]] int FileDescriptor() const { return fd_; }
 
  private:
   MessageChannel(int fd, int lock, std::string name) : fd_(fd), lock_(lock), name_(std::move(name)) {}

@@ -51,3 +51,5 @@ std::optional<RemoteKeyMessage> KeyChannel::Poll() {
   if (length != kKeyRecordBytes) return std::nullopt;
   return DecodeKeyRecord(buffer);
 }
+
+int KeyChannel::FileDescriptor() const { return impl_->channel ? impl_->channel->FileDescriptor() : -1; }

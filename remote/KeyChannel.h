@@ -32,6 +32,8 @@ class KeyChannel {
   [[nodiscard]] int PlayerNumber() const { return playerNumber_; }
   // At most one message, never waiting; a record only when exactly 12 bytes arrived.
   [[nodiscard]] std::optional<RemoteKeyMessage> Poll();
+  // Readable when a message waits; -1 without a channel.
+  [[nodiscard]] int FileDescriptor() const;
 
   KeyChannel();
   ~KeyChannel();

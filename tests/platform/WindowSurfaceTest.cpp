@@ -44,6 +44,7 @@ TEST(WindowSurface, TakesOnlyThePixelsThatDifferAndCountsThemInBandsOfRows) {
     std::vector<PixelRect> inked;  // changed in the frame
     PixelRect copied;
     std::vector<PixelRect> damage;
+    bool comparing = true;
   };
   const std::vector<Case> cases{
       {"nothing changed", {}, {0, 0, 40, 30}, {}},
@@ -66,12 +67,20 @@ TEST(WindowSurface, TakesOnlyThePixelsThatDifferAndCountsThemInBandsOfRows) {
        {20, 15, 20, 15},
        {{30, 20, 3, 3}}},
       {"a rectangle reaching past the surface is cut to it", {{38, 28, 2, 2}}, {30, 20, 100, 100}, {{38, 28, 2, 2}}},
+      {"without comparing, all of the copied rectangle is taken",
+       {{2, 2, 3, 3}, {30, 20, 3, 3}},
+       {20, 15, 20, 15},
+       {{20, 15, 20, 15}},
+       false},
+      {"without comparing, unchanged pixels too", {}, {4, 4, 8, 2}, {{4, 4, 8, 2}}, false},
+      {"without comparing, cut to the surface", {}, {30, 20, 100, 100}, {{30, 20, 10, 10}}, false},
   };
   for (const Case& c : cases) {
     CountingWindow window;
     Surface frame;
     ShowGround(window, frame);
     for (const PixelRect& r : c.inked) frame.Fill(r, kInk);
+    window.SetComparing(c.comparing);
     window.CopyChanged(frame, c.copied);
     EXPECT_EQ(RectsText(window.Pending().Rects()), RectsText(c.damage)) << c.name;
     for (int y = 0; y < 30; ++y) {
