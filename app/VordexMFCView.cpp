@@ -16,6 +16,7 @@
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
+#include "game/TimerPeriod.h"
 #include "platform/SoundPlayer.h"
 #include "records/RecordPrompts.h"
 #include "remote/KeyChannel.h"
@@ -25,9 +26,6 @@
 #include "replay/GameLayer.h"
 
 namespace {
-
-constexpr int kStartPeriod = 25;
-constexpr int kCountPeriod = 10'000;
 
 // The key channel of this process: opened once, never closed.
 KeyChannel& Channel() {

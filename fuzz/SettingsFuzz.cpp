@@ -17,6 +17,7 @@
 #include <string>
 
 #include "fuzz/FuzzWorkDir.h"
+#include "game/TimerPeriod.h"
 #include "platform/SettingsStore.h"
 #include "records/SettingsDlg.h"
 #include "render/PictureSource.h"

@@ -8,11 +8,13 @@
 #include "game/GameHost.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "game/TimerPeriod.h"
 
 namespace {
 
-constexpr int kMoveDelayOnKey = 85;       // the next tick that reaches the sideways step moves
-constexpr float kTicksPerSecond = 40.0f;  // compared before the increment: a second every 42 ticks
+constexpr int kMoveDelayOnKey = 85;  // the next tick that reaches the sideways step moves
+// Ticks a second at timer 1's start period, compared before the increment: a second every 42 ticks.
+constexpr float kTicksPerSecond = 1000.0f / kStartPeriod;
 constexpr int kSpawnRow = 5;
 constexpr int kStartupFitAt = 19;
 constexpr int kStartupFitLimit = 20;

@@ -1,9 +1,5 @@
 #include "records/SettingsDlg.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -212,9 +208,4 @@ void CSettingsDlg::OnAcceptClicked() {
 
 void RunInitialUpdateStep(CSettingsDlg& dialog) {
   if (!dialog.LoadSettings()) dialog.exec();
-}
-
-int TimerPeriodFor(int levelNumber) {
-  const int64_t period = 41 - 4 * static_cast<int64_t>(levelNumber);
-  return static_cast<int>(std::clamp<int64_t>(period, 1, std::numeric_limits<int>::max()));
 }

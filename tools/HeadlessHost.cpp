@@ -5,6 +5,7 @@
 
 #include "game/FigureTable.h"
 #include "game/Random.h"
+#include "game/TimerPeriod.h"
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
 #include "render/GlassPainter.h"
@@ -14,8 +15,6 @@
 #include "replay/GameLayer.h"
 
 namespace {
-
-constexpr uint64_t kTimer2Period = 10'000;
 
 // A search that never finds a picture.
 class NoPictureSource final : public PictureSource {
@@ -60,7 +59,7 @@ HeadlessHost::HeadlessHost(Options options)
   input_ = &layer_.WrapInput(GetGame());
   if (options_.drawing && options_.pixels) window_->Resize(GameSession::kPixelWidth, GameSession::kPixelHeight);
   nextTimer1_ = static_cast<uint64_t>(options_.period);
-  nextTimer2_ = kTimer2Period;
+  nextTimer2_ = static_cast<uint64_t>(kCountPeriod);
   // The view's window is created, then the application shows the frame: a paint each.
   layer_.Started({options_.allLevel, options_.levelNumber, options_.period, options_.clientHeight, PlayerNumber()});
   for (int i = 0; i < 2; ++i) {
@@ -81,7 +80,7 @@ int HeadlessHost::DeliverNextTimer() {
   const int id = nextTimer1_ <= nextTimer2_ ? 1 : 2;
   uint64_t& next = id == 1 ? nextTimer1_ : nextTimer2_;
   now_ = std::max(now_, next);
-  next = NextExpiryAfter(now_, id == 1 ? static_cast<uint64_t>(options_.period) : kTimer2Period);
+  next = NextExpiryAfter(now_, id == 1 ? static_cast<uint64_t>(options_.period) : static_cast<uint64_t>(kCountPeriod));
   if (id == 1) ++timer1Delivered_;
   input_->Tick(id);
   return id;

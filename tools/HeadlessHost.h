@@ -11,6 +11,7 @@
 
 #include "game/GameHost.h"
 #include "game/GameSession.h"
+#include "game/TimerPeriod.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
 #include "records/PlayerPrompts.h"
@@ -28,9 +29,9 @@ class TextPainter;
 class HeadlessHost final : public GameHost {
  public:
   struct Options {
-    uint32_t seed = 0;        // what the view would seed from the tick count
-    int period = 25;          // timer 1, milliseconds
-    int clientHeight = 1000;  // the view's client height until the first fit
+    uint32_t seed = 0;          // what the view would seed from the tick count
+    int period = kStartPeriod;  // timer 1, milliseconds
+    int clientHeight = 1000;    // the view's client height until the first fit
     int allLevel = 1;
     int levelNumber = 1;
     std::string name;                 // what the record prompt answers (Windows-1251; 14 bytes are taken)

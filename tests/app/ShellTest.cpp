@@ -24,6 +24,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "game/TimerPeriod.h"
 #include "records/Records.h"
 #include "testing/ModalScript.h"
 

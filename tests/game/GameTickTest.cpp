@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/FigureTable.h"
+#include "game/TimerPeriod.h"
 #include "testing/RulesFixture.h"
 
 namespace {
@@ -313,6 +316,12 @@ TEST_F(GameTick, HostClockDeliversMissedTimersOnce) {
   EXPECT_EQ(Host().DeliverNextTimer(), 2);
   EXPECT_EQ(Host().Now(), 10000u);
   EXPECT_EQ(State().TickCount, 401);
+}
+
+TEST(TimerPeriod, FollowsTheLevelAndNeverDropsBelowOneMs) {
+  const std::pair<int, int> cases[] = {{0, 41},  {1, 37},      {5, 21},           {9, 5}, {10, 1}, {11, 1},
+                                       {-1, 45}, {INT_MAX, 1}, {INT_MIN, INT_MAX}};
+  for (const auto& [level, period] : cases) EXPECT_EQ(TimerPeriodFor(level), period) << "level " << level;
 }
 
 }  // namespace

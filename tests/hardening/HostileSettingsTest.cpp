@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "game/TimerPeriod.h"
 #include "platform/QtTextPainter.h"
 #include "records/SettingsDlg.h"
 #include "testing/PaintedHost.h"
