@@ -19,9 +19,9 @@
 #include "game/RemoteKeyMessage.h"
 #include "platform/MessageChannel.h"
 #include "platform/OptionParser.h"
+#include "platform/ParseNumber.h"
 #include "remote/KeyChannel.h"
 #include "remote/KeyRecordCodec.h"
-#include "tools/ParseNumber.h"
 
 namespace {
 

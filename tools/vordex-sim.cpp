@@ -28,6 +28,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage1251.h"
 #include "platform/OptionParser.h"
+#include "platform/ParseNumber.h"
 #include "platform/QtTextPainter.h"
 #include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
@@ -35,7 +36,6 @@
 #include "tools/FrameFiles.h"
 #include "tools/HeadlessHost.h"
 #include "tools/JournalReplay.h"
-#include "tools/ParseNumber.h"
 
 namespace {
 
