@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "headless/HeadlessHost.h"
+#include "headless/JournalReplay.h"
 #include "replay/GameRecorder.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
-#include "tools/JournalReplay.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 
 #include "game/Game.h"
 #include "game/Glass.h"
+#include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
 #include "platform/TextPainter.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

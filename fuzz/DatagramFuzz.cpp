@@ -15,9 +15,9 @@
 
 #include "fuzz/FuzzWorkDir.h"
 #include "game/RemoteKeyMessage.h"
+#include "headless/HeadlessHost.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 
 #include "fuzz/FuzzWorkDir.h"
 #include "game/TimerPeriod.h"
+#include "headless/HeadlessHost.h"
 #include "platform/SettingsStore.h"
 #include "records/SettingsDlg.h"
 #include "render/PictureSource.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

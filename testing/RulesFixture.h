@@ -9,8 +9,8 @@
 #include "game/Figure.h"
 #include "game/Game.h"
 #include "game/Glass.h"
+#include "headless/HeadlessHost.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
 
 // The rules on a headless host without drawing or records, in a temporary directory.
 class RulesFixture : public ::testing::Test {

@@ -25,6 +25,8 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "headless/HeadlessHost.h"
+#include "headless/JournalReplay.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage1251.h"
 #include "platform/OptionParser.h"
@@ -34,8 +36,6 @@
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "tools/FrameFiles.h"
-#include "tools/HeadlessHost.h"
-#include "tools/JournalReplay.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include "game/Game.h"
 #include "game/RemoteKeyMessage.h"
+#include "headless/HeadlessHost.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
 #include "testing/TempDirTest.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

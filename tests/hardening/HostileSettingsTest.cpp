@@ -14,11 +14,11 @@
 #include "game/Glass.h"
 #include "game/Snapshot.h"
 #include "game/TimerPeriod.h"
+#include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
 #include "records/SettingsDlg.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirTest.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "game/Figure.h"
 #include "game/Game.h"
+#include "headless/HeadlessHost.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
 #include "remote/KeyRecordCodec.h"
 #include "testing/ChannelTestSupport.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
 #include "testing/RenderTestSupport.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

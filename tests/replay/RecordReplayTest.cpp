@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "headless/HeadlessHost.h"
+#include "headless/JournalReplay.h"
 #include "records/RecordPrompts.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
-#include "tools/JournalReplay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/HeadlessHost.h"
+#include "headless/HeadlessHost.h"
 
 #include <algorithm>
 #include <utility>
