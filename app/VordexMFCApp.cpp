@@ -17,7 +17,6 @@
 #include "platform/SettingsStore.h"
 #include "records/Records.h"
 #include "records/RecordsDlg.h"
-#include "replay/GameLayer.h"
 
 namespace {
 
@@ -121,13 +120,13 @@ void CVordexMFCApp::OnShowRecords() {
 }
 
 void CVordexMFCApp::OnFileNew() {
-  frame_->View()->Layer().Command("new");
+  frame_->View()->Hosted().Command("new");
   document_->OnNewDocument();
   frame_->View()->OnInitialUpdate();
 }
 
 void CVordexMFCApp::OnFileOpen() {
-  frame_->View()->Layer().Command("open");
+  frame_->View()->Hosted().Command("open");
   const QString path =
       QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(), QString::fromLatin1(kFileFilter));
   if (path.isEmpty()) return;
@@ -151,7 +150,7 @@ void CVordexMFCApp::ReportOpenFailure(const QString& path) const {
 // otherwise it asks for a name like Save As, whose dialog asks before it
 // replaces a file.
 void CVordexMFCApp::OnFileSave() {
-  frame_->View()->Layer().Command("save");
+  frame_->View()->Hosted().Command("save");
   const QString path = document_->PathName();
   const QFileInfo file(path);
   if (path.isEmpty() || (file.exists() && file.size() > 0)) {
@@ -162,7 +161,7 @@ void CVordexMFCApp::OnFileSave() {
 }
 
 void CVordexMFCApp::OnFileSaveAs() {
-  frame_->View()->Layer().Command("save-as");
+  frame_->View()->Hosted().Command("save-as");
   const QString suggested = document_->PathName().isEmpty() ? document_->Title() : document_->PathName();
   const QString path = QFileDialog::getSaveFileName(frame_.get(), QStringLiteral("Save As"), suggested,
                                                     QString::fromLatin1(kFileFilter));

@@ -16,14 +16,11 @@
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
+#include "game/GameSession.h"
 #include "game/TimerPeriod.h"
 #include "platform/SoundPlayer.h"
-#include "records/RecordPrompts.h"
 #include "remote/KeyChannel.h"
-#include "render/GlassPainter.h"
 #include "render/PictureSource.h"
-#include "render/ViewPaint.h"
-#include "replay/GameLayer.h"
 
 namespace {
 
@@ -41,17 +38,15 @@ uint32_t Milliseconds() {
 }  // namespace
 
 CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
-    : QWidget(frame),
-      layer_(layer != nullptr ? *layer : GameLayer::PassThrough()),
-      dialogs_(frame),
-      surface_([this](const Damage& damage) { ShowDamage(damage); }) {
-  const uint32_t seed = Milliseconds();
-  const GlassDrawingFactory painter = MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()));
-  prompts_ = &layer_.WrapPrompts(dialogs_);
-  session_ = std::make_unique<GameSession>(painter, seed, layer_.WrapHost(*this));
-  layer_.Seeded(seed);
-  input_ = &layer_.WrapInput(GetGame());
-  keys_ = std::make_unique<KeyRouter>(*this, *input_);
+    : QWidget(frame), dialogs_(frame), surface_([this](const Damage& damage) { ShowDamage(damage); }) {
+  HostParts parts;
+  parts.seed = Milliseconds();
+  parts.surface = &surface_;
+  parts.text = &text_;
+  parts.pictures = &PictureSource::Shared();
+  parts.layer = layer;
+  game_ = HostGame({*this, *this, *this, *this, *this, dialogs_}, std::move(parts));
+  keys_ = std::make_unique<KeyRouter>(*this, *game_);
   tickLog_ = TickLog::FromEnvironment();
   // The view paints every pixel itself: nothing is erased before it paints.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -60,15 +55,14 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CVordexMFCView::~CVordexMFCView() { layer_.Ended(GetGame(), Glass()); }
+CVordexMFCView::~CVordexMFCView() = default;
 
 void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   document_ = &document;
   StartTimer1(kStartPeriod);
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
-  layer_.Started(
-      {settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
+  game_->Started(timer1Period_);
   if (Channel().PlayerNumber() == 0) {
     QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption), QString::fromUtf8(kChannelErrorText),
                          QMessageBox::Ok);
@@ -78,7 +72,7 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
 
 void CVordexMFCView::OnInitialUpdate() {
   RunInitialUpdateStep(settings_);
-  layer_.SettingsShown();
+  game_->SettingsShown();
 }
 
 void CVordexMFCView::StartTimer1(int milliseconds) {
@@ -90,9 +84,9 @@ void CVordexMFCView::StartTimer1(int milliseconds) {
 void CVordexMFCView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == timer1_) {
     if (tickLog_) tickLog_->OnTimer1();
-    input_->Tick(1);
+    game_->Tick(1);
   } else if (event->timerId() == timer2_) {
-    input_->Tick(2);
+    game_->Tick(2);
   } else {
     QWidget::timerEvent(event);
   }
@@ -100,13 +94,13 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
 
 void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    layer_.Fitted();
+    game_->Fitted();
     FitFrameToGlass();
   } else if (event->button() == Qt::RightButton) {
     settings_.exec();
-    layer_.SettingsShown();
+    game_->SettingsShown();
     StartTimer1(TimerPeriodFor(settingsValues_.LevelNumber));
-    layer_.PeriodChanged(timer1Period_);
+    game_->PeriodChanged(timer1Period_);
   }
   QWidget::mousePressEvent(event);
 }
@@ -135,9 +129,9 @@ void CVordexMFCView::FrameShown(const QRegion& region) {
 }
 
 void CVordexMFCView::PaintFrame() {
-  if (document_ != nullptr) document_->SetReferences(records_, Glass());
+  if (document_ != nullptr) document_->SetReferences(Records(), Glass());
   FitSurfaceToGlass();
-  layer_.Paint([this] { PaintGameView(Glass(), surface_, GetGame().State().Paused != 0, text_); });
+  game_->Paint();
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
@@ -232,7 +226,7 @@ void CVordexMFCView::Sleep(int milliseconds) {
 
 uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 
-void CVordexMFCView::OfferRecord() { ::OfferRecord(Glass(), records_, *prompts_); }
+void CVordexMFCView::OfferRecord() { game_->OfferRecord(); }
 
 void CVordexMFCView::FitFrameToGlass() {
   QWidget* frame = window();
