@@ -7,6 +7,8 @@
 #include "game/FigureTable.h"
 #include "game/GameHost.h"
 #include "game/Glass.h"
+#include "game/GlassDrawing.h"
+#include "game/RowClearing.h"
 #include "game/Snapshot.h"
 #include "game/TimerPeriod.h"
 
@@ -34,7 +36,8 @@ constexpr CharCommand kCharCommands[] = {
 
 }  // namespace
 
-Game::Game(CGlass& glass, CFigure& figure, GameHost& host) : glass_(glass), figure_(figure), host_(host) {}
+Game::Game(CGlass& glass, CFigure& figure, GlassDrawing& drawing, GameHost& host)
+    : glass_(glass), figure_(figure), drawing_(drawing), host_(host) {}
 
 void Game::Tick(int timerId) {
   GameState& s = state_;
@@ -117,8 +120,7 @@ void Game::LockFigure() {
   figure_.Place(glass_, s.FigureX, s.FigureY);
   {
     const ScopedWindowSurface surface = host_.AcquireWindowSurface();
-    glass_.SetDestination(&surface.Get());
-    glass_.ClearFullRows(host_);
+    ClearFullRows(glass_, drawing_, surface.Get(), host_);
   }
 
   SpawnFigure(figure_);
@@ -137,8 +139,7 @@ void Game::EndGame() {
   figure_.Place(glass_, s.FigureX, kSpawnRow);
   {
     const ScopedWindowSurface surface = host_.AcquireWindowSurface();
-    glass_.SetDestination(&surface.Get());
-    glass_.DrawAll();
+    drawing_.DrawAll(surface.Get());
   }
   s.GameOverBusy = true;
   host_.PlaySound(kGameOverSound);
@@ -153,13 +154,18 @@ void Game::EndGame() {
 void Game::FinishFullTick() {
   GameState& s = state_;
   const int requested = host_.ClientHeight() / glass_.Rows;
-  if (requested != glass_.CellSize) glass_.RebuildTiles(requested);
+  if (requested != glass_.CellSize) RebuildTiles(requested);
   host_.Repaint(true);
   if (std::llabs(static_cast<long long>(s.BackgroundScore) - glass_.Score) > kBackgroundStep) {
     s.BackgroundScore = glass_.Score;
-    glass_.NextBackground();
+    drawing_.NextBackground();
   }
   host_.FitFrameToGlass();
+}
+
+void Game::RebuildTiles(int /*requestedSize*/) {
+  glass_.CellSize = 10;
+  drawing_.PaintTiles();
 }
 
 void Game::KeyDown(uint32_t key) {

@@ -70,6 +70,7 @@ class HeadlessHost final : public GameHost {
   [[nodiscard]] PlayerPrompts& Prompts() { return game_->Prompts(); }
   [[nodiscard]] CGlass& Glass() { return game_->Glass(); }
   [[nodiscard]] CFigure& Figure() { return game_->Figure(); }
+  [[nodiscard]] GlassDrawing& Drawing() { return game_->Drawing(); }
   [[nodiscard]] CRecords* Records() { return game_->Records(); }
   [[nodiscard]] int64_t Timer1Delivered() const { return timer1Delivered_; }
   [[nodiscard]] const std::string& Title() const { return title_; }

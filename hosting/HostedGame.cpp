@@ -6,6 +6,7 @@
 #include "game/Random.h"
 #include "platform/Surface.h"
 #include "platform/TextPainter.h"
+#include "platform/WindowSurface.h"
 #include "records/RecordPrompts.h"
 #include "records/Records.h"
 #include "render/GlassPainter.h"
@@ -62,7 +63,8 @@ HostedGame::HostedGame(const HostRoles& roles, HostParts parts)
       parts_(std::move(parts)),
       layer_(parts_.layer != nullptr ? *parts_.layer : GameLayer::PassThrough()),
       roles_(std::make_unique<Roles>(roles)),
-      noText_(std::make_unique<NullTextPainter>()) {
+      noText_(std::make_unique<NullTextPainter>()),
+      unseen_(std::make_unique<WindowSurface>()) {
   PictureSource& pictures = layer_.WrapPictures(parts_.pictures != nullptr ? *parts_.pictures : NoPictures());
   prompts_ = &layer_.WrapPrompts(roles.prompts);
   ResetFigureTable();
@@ -89,6 +91,8 @@ GlassDrawingFactory HostedGame::MakeDrawing(PictureSource& pictures) {
 
 TextPainter& HostedGame::Text() { return parts_.text != nullptr ? *parts_.text : *noText_; }
 
+WindowSurface& HostedGame::Destination() { return parts_.surface != nullptr ? *parts_.surface : *unseen_; }
+
 void HostedGame::Tick(int timerId) { input_->Tick(timerId); }
 
 void HostedGame::KeyDown(uint32_t key) { input_->KeyDown(key); }
@@ -102,11 +106,15 @@ void HostedGame::KillFocus() { input_->KillFocus(); }
 void HostedGame::Paint() {
   layer_.Paint([this] {
     ++paints_;
-    if (parts_.drawing == HostParts::Drawing::None) return;
-    if (parts_.drawing == HostParts::Drawing::Pixels && parts_.surface != nullptr) {
-      PaintGameView(Glass(), *parts_.surface, GetGame().State().Paused != 0, Text());
-    } else {
-      Glass().DrawAll();
+    switch (parts_.drawing) {
+      case HostParts::Drawing::Pixels:
+        PaintGameView(Drawing(), Glass(), Destination(), GetGame().State().Paused != 0, Text());
+        return;
+      case HostParts::Drawing::DrawsOnly:
+        Drawing().DrawAll(Destination());
+        return;
+      case HostParts::Drawing::None:
+        return;
     }
   });
 }
@@ -135,6 +143,8 @@ Game& HostedGame::GetGame() { return session_->GetGame(); }
 const Game& HostedGame::GetGame() const { return session_->GetGame(); }
 
 CGlass& HostedGame::Glass() { return session_->Glass(); }
+
+GlassDrawing& HostedGame::Drawing() { return session_->Drawing(); }
 
 const CGlass& HostedGame::Glass() const { return session_->Glass(); }
 

@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "game/GameInput.h"
-#include "game/Glass.h"
+#include "game/GlassDrawing.h"
 
 class CFigure;
+class CGlass;
 class CRecords;
 class Game;
 class GameClock;
@@ -40,7 +41,7 @@ struct HostParts {
 
   uint32_t seed = 0;  // what the view seeds the random sequence with: its tick count
   Drawing drawing = Drawing::Pixels;
-  WindowSurface* surface = nullptr;   // with Pixels: where the paints go
+  WindowSurface* surface = nullptr;   // where the paints go
   TextPainter* text = nullptr;        // the frames' fonts; none draws no text
   PictureSource* pictures = nullptr;  // the background pictures; none finds no picture
   GlassDrawingFactory makeDrawing;    // another drawing side than Drawing's (tests)
@@ -93,6 +94,8 @@ class HostedGame final : public GameInput {
   [[nodiscard]] CGlass& Glass();
   [[nodiscard]] const CGlass& Glass() const;
   [[nodiscard]] CFigure& Figure();
+  // The glass's drawing side (frames, tiles, pictures), which the game draws with.
+  [[nodiscard]] GlassDrawing& Drawing();
   [[nodiscard]] CRecords* Records() { return records_.get(); }
   // The player's answers as the game gets them.
   [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
@@ -106,12 +109,14 @@ class HostedGame final : public GameInput {
   HostedGame(const HostRoles& roles, HostParts parts);
   [[nodiscard]] GlassDrawingFactory MakeDrawing(PictureSource& pictures);
   [[nodiscard]] TextPainter& Text();
+  [[nodiscard]] WindowSurface& Destination();
 
   HostRoles hostRoles_;
   HostParts parts_;
   GameLayer& layer_;
   std::unique_ptr<Roles> roles_;
   std::unique_ptr<TextPainter> noText_;
+  std::unique_ptr<WindowSurface> unseen_;  // where the frames go when the host gives no surface
   PlayerPrompts* prompts_ = nullptr;
   // Built in this order: the records table, then the session.
   std::unique_ptr<CRecords> records_;

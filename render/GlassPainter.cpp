@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game/FigureTable.h"
+#include "game/Glass.h"
 #include "game/Random.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
@@ -50,12 +51,12 @@ bool LooksAlike(const GlassCell& a, const GlassCell& b) {
 }  // namespace
 
 GlassDrawingFactory MakeGlassPainter(TextPainter& text, PictureSource& pictures) {
-  return [&text, &pictures](CGlass& glass) -> std::unique_ptr<GlassDrawing> {
+  return [&text, &pictures](const CGlass& glass) -> std::unique_ptr<GlassDrawing> {
     return std::make_unique<GlassPainter>(glass, text, pictures);
   };
 }
 
-GlassPainter::GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures)
+GlassPainter::GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures)
     : glass_(glass), text_(text), pictures_(pictures) {
   NextBackground();
   keep_.Reallocate(kStoreSide, kStoreSide);
@@ -230,7 +231,7 @@ void GlassPainter::Reopen(PixelRect rect) {
   pending_.Add(rect);
 }
 
-void GlassPainter::FinishFrame() {
+void GlassPainter::FinishFrame(WindowSurface& destination) {
   CoverGlassArea();
   FitArea();
   const Status status = CurrentStatus();
@@ -246,28 +247,24 @@ void GlassPainter::FinishFrame() {
     DrawStatusLine(status);
   }
   heldStatus_ = status;
-  GridAndSend();
+  GridAndSend(destination);
   if (held_) {
     std::swap(pending_, blitted_);
   }
   blitted_.Clear();
   finished_ = true;
-  if (destination_ != nullptr) {
-    destination_->Present();
-  }
+  destination.Present();
 }
 
 // Adds to the pending pixels what the window lacks besides them: FinishFrame
 // replaces them afterwards, or they are all pending anyway.
-void GlassPainter::GridAndSend() {
-  if (destination_ != nullptr && destination_ != sentTo_) {
+void GlassPainter::GridAndSend(WindowSurface& destination) {
+  if (&destination != sentTo_) {
     pending_.AddAll();
   }
-  if (destination_ != nullptr) {
-    const Damage overdrawn = destination_->TakeOverdrawn();
-    for (const PixelRect& drawn : overdrawn.Rects()) {
-      pending_.Add(drawn);
-    }
+  const Damage overdrawn = destination.TakeOverdrawn();
+  for (const PixelRect& drawn : overdrawn.Rects()) {
+    pending_.Add(drawn);
   }
   for (const PixelRect& rect : pending_.Rects()) {
     // Below the status line the grid may go over finished pixels again: it
@@ -275,11 +272,9 @@ void GlassPainter::GridAndSend() {
     // rectangle is still in cache.
     const int top = std::max(rect.y, kStatusRows);
     DrawGrid({rect.x, top, rect.width, rect.y + rect.height - top});
-    if (destination_ != nullptr) {
-      destination_->CopyChanged(composition_, rect);
-    }
+    destination.CopyChanged(composition_, rect);
   }
-  sentTo_ = destination_;
+  sentTo_ = &destination;
 }
 
 void GlassPainter::DrawGrid(PixelRect rect) {
@@ -369,19 +364,14 @@ void GlassPainter::NextBackground() {
   CoverGlassArea();
 }
 
-void GlassPainter::DrawRateText(int rate) {
-  if (destination_ == nullptr) {
-    return;
-  }
+void GlassPainter::DrawRateText(WindowSurface& destination, int rate) {
   char text[32];
   std::snprintf(text, sizeof text, "FPS=%i", rate);
   // A window surface's own text attributes: the system font on an opaque white ground.
-  destination_->Overdraw(
+  destination.Overdraw(
       [&](Surface& window) { return text_.DrawOpaque(window, TextFont::System, kRateX, 0, text, kBlack, kWhite); });
-  destination_->Present();
+  destination.Present();
 }
-
-void GlassPainter::SetDestination(WindowSurface* destination) { destination_ = destination; }
 
 void GlassPainter::ForgetFrame() {
   held_ = false;

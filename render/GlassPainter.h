@@ -4,11 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "game/Glass.h"
+#include "game/GlassCell.h"
+#include "game/GlassDrawing.h"
 #include "platform/Surface.h"
 #include "render/PictureSource.h"
 #include "render/RowSpans.h"
 
+class CGlass;
 class TextPainter;
 class WindowSurface;
 
@@ -19,7 +21,7 @@ class WindowSurface;
                                                    PictureSource& pictures = PictureSource::Shared());
 
 // What MakeGlassPainter builds. It reads the glass's cells, CellSize and
-// statistics; every random draw of the drawing rules is taken here (three per
+// statistics, never writes them; every random draw of the drawing rules is taken here (three per
 // painted tile square), whatever it composes.
 //
 // Each frame comes out as if it were composed in full, but only what can have
@@ -51,17 +53,16 @@ class GlassPainter final : public GlassDrawing {
   static constexpr int kStatusRows = 48;
 
   // Builds the surfaces and loads the first background picture.
-  GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared());
+  GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared());
 
   void PaintTiles() override;
   void DrawField() override;
-  void FinishFrame() override;
+  void FinishFrame(WindowSurface& destination) override;
   void SaveFrame() override;
   void RestoreFrame() override;
   void BlitTile(int x, int y, const GlassCell& cell) override;
   void NextBackground() override;
-  void DrawRateText(int rate) override;
-  void SetDestination(WindowSurface* destination) override;
+  void DrawRateText(WindowSurface& destination, int rate) override;
 
   // Every pixel is pending: the next frame is composed and sent in full.
   void ForgetFrame();
@@ -103,7 +104,7 @@ class GlassPainter final : public GlassDrawing {
   void DrawStatusLine(const Status& status);
   // Grid on the pending pixels below the status line, and those pixels and
   // whatever else the window lacks to the destination.
-  void GridAndSend();
+  void GridAndSend(WindowSurface& destination);
   // Sizes the pixel sets to the glass area; a new size or cell size forgets the frame.
   void FitArea();
   // Grows the composition store to hold the glass area, keeping its pixels.
@@ -111,10 +112,9 @@ class GlassPainter final : public GlassDrawing {
   [[nodiscard]] PixelRect GlassArea() const;
   [[nodiscard]] PixelRect StatusLine() const;
 
-  CGlass& glass_;
+  const CGlass& glass_;
   TextPainter& text_;
   PictureSource& pictures_;
-  WindowSurface* destination_ = nullptr;
   Surface composition_;
   Surface keep_;
   Surface tiles_;

@@ -253,7 +253,7 @@ TEST_F(ShellTest, LosingTheFocusPausesAndGainingItDoesNotResume) {
 }
 
 TEST_F(ShellTest, LeftButtonFitsTheFrameAroundTheGlass) {
-  View().Glass().RebuildTiles(10);
+  View().GetGame().RebuildTiles(10);
   Frame().resize(1000, 700);
   QTest::mouseClick(&View(), Qt::LeftButton);
   QTest::qWait(20);
@@ -305,7 +305,7 @@ QImage SurfacePixels(const Surface& pixels, QSize size) {
 
 TEST_F(ShellTest, EachPaintComposesOneFrameAndATickShowsOnlyWhatChanged) {
   // Fitted around the glass and running, as after the first ticks.
-  View().Glass().RebuildTiles(10);
+  View().GetGame().RebuildTiles(10);
   QTest::mouseClick(&View(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == QSize(800, 500); }));
   State().Paused = 0;

@@ -17,7 +17,7 @@ class GameTick : public RulesFixture {
  protected:
   void SetUp() override {
     RulesFixture::SetUp();
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
   }
   void Square(int x, int y) { UseFigure(FigureTable()[2], x, y); }
 };
@@ -69,7 +69,7 @@ TEST_F(GameTick, SidewaysPacing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Build({});
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
     Square(10, 5);
     for (const uint32_t key : c.keys) TheGame().KeyDown(key);
     std::vector<int> columns;
@@ -114,7 +114,7 @@ TEST_F(GameTick, SidewaysMoveIsRefusedWhereTheRowBelowIsBlocked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Build({});
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
     if (c.blockerX >= 0) Fill(c.blockerX, c.blockerY);
     Square(c.x, 20);
     TheGame().KeyDown(c.key);
@@ -270,7 +270,7 @@ TEST_F(GameTick, SpawnAtTheRightWallEndsTheGameWhenTheSquareComes) {
   HeadlessHost::Options options;
   options.seed = 12345;
   Build(options);
-  Glass().RebuildTiles(10);
+  TheGame().RebuildTiles(10);
   UseFigure(FigureTable()[6], 79, 49);
   Ticks(1);
   EXPECT_EQ(TheGame().GamesOver(), 1);

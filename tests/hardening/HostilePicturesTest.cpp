@@ -203,7 +203,7 @@ TEST_F(PictureFolder, EveryChangeKeepsTheStoreWithinTheLimitsAndTheGamePlaysOn) 
           store.Height() > std::max(kMaxPictureSide, glass.PixelHeight()))
         return 1;
       largest = std::max(largest, store.Width() * store.Height());
-      host.Glass().NextBackground();
+      host.Drawing().NextBackground();
       host.RunUntilTimer1(change + 1);
     }
     return largest > 0 ? 0 : 2;
