@@ -70,8 +70,7 @@ const std::string& Journal() {
   static const std::string path = [] {
     std::string file = (Scratch().Path() / "ten-minutes.vdj").string();
     StartFresh();
-    std::string error;
-    auto recorder = GameRecorder::Create(file, error);
+    const std::unique_ptr<GameRecorder> recorder = GameRecorder::Create(file).recorder;
     if (!recorder) std::abort();
     PlayTenMinutes(recorder.get());
     return file;
@@ -91,8 +90,7 @@ void Record(benchmark::State& state) {
   const std::string file = (Scratch().Path() / "recorded.vdj").string();
   for (auto _ : state) {
     StartFresh();
-    std::string error;
-    auto recorder = GameRecorder::Create(file, error);
+    const std::unique_ptr<GameRecorder> recorder = GameRecorder::Create(file).recorder;
     PlayTenMinutes(recorder.get());
   }
   state.counters["journal MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;

@@ -400,12 +400,12 @@ int Simulate(int argc, char** argv) {
 
   std::unique_ptr<GameRecorder> recorder;
   if (!options.recordFile.empty()) {
-    std::string error;
-    recorder = GameRecorder::Create(options.recordFile, error);
-    if (!recorder) {
-      std::cerr << "vordex-sim: cannot write the journal '" << options.recordFile << "': " << error << "\n";
+    GameRecorder::Created created = GameRecorder::Create(options.recordFile);
+    if (!created.recorder) {
+      std::cerr << "vordex-sim: cannot write the journal '" << options.recordFile << "': " << created.error << "\n";
       return 1;
     }
+    recorder = std::move(created.recorder);
     options.host.layer = recorder.get();
   }
   HeadlessHost host(options.host);

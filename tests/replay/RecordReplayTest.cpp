@@ -125,8 +125,7 @@ class RecordReplay : public ::testing::TestWithParam<Scenario> {
   void SetUp() override {
     TempDirectory dir("vordex-record");
     WriteFiles(GetParam().rows);
-    std::string error;
-    auto recorder = GameRecorder::Create((root_.Path() / "game.vdj").string(), error);
+    auto [recorder, error] = GameRecorder::Create((root_.Path() / "game.vdj").string());
     ASSERT_TRUE(recorder) << error;
     recorded_ = Play(GetParam(), recorder.get());
     recorder.reset();
