@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "headless/HeadlessHost.h"
@@ -164,35 +165,30 @@ BENCHMARK(Level9PacedAmong200000Files)->UseRealTime()->Iterations(3)->Unit(bench
 // compared with the floor's row of its own kind: a repetition with the last
 // repetition of the floor, a mean with its mean, a median with its median; the
 // spreads (stddev, cv) are no times to compare.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" && run.aggregate_name != "median") {
-        continue;
-      }
-      const double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (run.run_name.function_name.find("Paced") != std::string::npos) {
-        ReportPaced(run);
-        continue;
-      }
-      if (run.run_name.function_name == "Floor") {
-        floors_[run.aggregate_name] = perIteration;
-        continue;
-      }
-      const double floor = floors_[run.aggregate_name];
-      const double ticksPerSecond = 1.0 / perIteration;
-      std::printf("  %-22s %10.0f ticks/s  %7.1f x the floor  %6.0f x the 200 ticks/s the window needs\n",
-                  run.benchmark_name().c_str(), ticksPerSecond, floor > 0 ? perIteration / floor : 0.0,
-                  ticksPerSecond / kNeededTicksPerSecond);
-      if (run.run_name.function_name == "Level9InAnEmptyDirectory") empty_[run.aggregate_name] = perIteration;
-      if (run.run_name.function_name == "Level9Among200000Files" && empty_[run.aggregate_name] > 0) {
-        std::printf("  %-22s %10.3f x the ticks per second of the empty directory\n", run.benchmark_name().c_str(),
-                    empty_[run.aggregate_name] / perIteration);
-      }
+class TickReporter final : public RatioReporter {
+ protected:
+  void Report(const Run& run) override {
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" && run.aggregate_name != "median") {
+      return;
+    }
+    const double perIteration = Seconds(run);
+    if (run.run_name.function_name.find("Paced") != std::string::npos) {
+      ReportPaced(run);
+      return;
+    }
+    if (run.run_name.function_name == "Floor") {
+      floors_[run.aggregate_name] = perIteration;
+      return;
+    }
+    const double floor = floors_[run.aggregate_name];
+    const double ticksPerSecond = 1.0 / perIteration;
+    std::printf("  %-22s %10.0f ticks/s  %7.1f x the floor  %6.0f x the 200 ticks/s the window needs\n",
+                run.benchmark_name().c_str(), ticksPerSecond, floor > 0 ? perIteration / floor : 0.0,
+                ticksPerSecond / kNeededTicksPerSecond);
+    if (run.run_name.function_name == "Level9InAnEmptyDirectory") empty_[run.aggregate_name] = perIteration;
+    if (run.run_name.function_name == "Level9Among200000Files" && empty_[run.aggregate_name] > 0) {
+      std::printf("  %-22s %10.3f x the ticks per second of the empty directory\n", run.benchmark_name().c_str(),
+                  empty_[run.aggregate_name] / perIteration);
     }
   }
 
@@ -227,7 +223,7 @@ int main(int argc, char** argv) {
   qtText = std::make_unique<QtTextPainter>();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  TickReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   crowded.reset();
