@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/VordexMFCApp.h"
-#include "records/DialogUnits.h"
+#include "platform/DialogUnits.h"
 
 namespace {
 

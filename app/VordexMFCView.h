@@ -11,7 +11,7 @@
 #include "hosting/HostedGame.h"
 #include "platform/QtTextPainter.h"
 #include "records/DialogPrompts.h"
-#include "records/SettingsDlg.h"
+#include "settings/SettingsDlg.h"
 
 class CRecords;
 class CVordexMFCDoc;

@@ -20,8 +20,8 @@
 #include "game/TimerPeriod.h"
 #include "headless/HeadlessHost.h"
 #include "platform/SettingsStore.h"
-#include "records/SettingsDlg.h"
 #include "render/PictureSource.h"
+#include "settings/SettingsDlg.h"
 
 namespace {
 

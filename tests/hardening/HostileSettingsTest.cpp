@@ -16,7 +16,7 @@
 #include "game/TimerPeriod.h"
 #include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
-#include "records/SettingsDlg.h"
+#include "settings/SettingsDlg.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirTest.h"
 

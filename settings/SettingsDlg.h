@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "records/GameSettings.h"
+#include "settings/GameSettings.h"
 
 class QCheckBox;
 class QComboBox;

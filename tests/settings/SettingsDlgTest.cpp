@@ -15,7 +15,7 @@
 
 #include "game/TimerPeriod.h"
 #include "platform/SettingsStore.h"
-#include "records/SettingsDlg.h"
+#include "settings/SettingsDlg.h"
 #include "testing/ModalScript.h"
 #include "testing/ScopedConfigHome.h"
 

@@ -1,4 +1,4 @@
-#include "records/SettingsDlg.h"
+#include "settings/SettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/DialogUnits.h"
 #include "platform/SettingsStore.h"
-#include "records/DialogUnits.h"
 
 namespace {
 
