@@ -7,7 +7,9 @@
 class QImage;
 
 // The game view's drawing surface. Show hands the damage to the view, which
-// repaints just that region at once (a paint that only copies the pixels).
+// puts just that region on the window at once: into the window's backing
+// store and out to the window system, or by a repaint of the region where the
+// window cannot take it so.
 class ViewSurface final : public WindowSurface {
  public:
   explicit ViewSurface(std::function<void(const Damage&)> show);

@@ -57,6 +57,7 @@ bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
   document_ = std::make_unique<CVordexMFCDoc>();
   frame_ = std::make_unique<CMainFrame>();
   frame_->Create(*document_, layer_);
+  view_ = frame_->View();
   InstallAccelerators();
   if (arguments.isEmpty()) {
     OnFileNew();
@@ -66,7 +67,7 @@ bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
   }
   frame_->show();
   frame_->activateWindow();
-  frame_->View()->setFocus();
+  view_->setFocus();
   frame_->repaint();
   return true;
 }
@@ -115,18 +116,18 @@ void CVordexMFCApp::OnAppAbout() {
 }
 
 void CVordexMFCApp::OnShowRecords() {
-  CRecordsDlg records(frame_->View()->Records(), frame_.get());
+  CRecordsDlg records(view_->Records(), frame_.get());
   records.exec();
 }
 
 void CVordexMFCApp::OnFileNew() {
-  frame_->View()->Hosted().Command("new");
+  view_->Hosted().Command("new");
   document_->OnNewDocument();
-  frame_->View()->OnInitialUpdate();
+  view_->OnInitialUpdate();
 }
 
 void CVordexMFCApp::OnFileOpen() {
-  frame_->View()->Hosted().Command("open");
+  view_->Hosted().Command("open");
   const QString path =
       QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(), QString::fromLatin1(kFileFilter));
   if (path.isEmpty()) return;
@@ -136,7 +137,7 @@ void CVordexMFCApp::OnFileOpen() {
 bool CVordexMFCApp::OpenDocumentFile(const QString& path) {
   if (!document_->OnOpenDocument(path)) return false;
   AddToRecentFileList(document_->PathName());
-  frame_->View()->OnInitialUpdate();
+  view_->OnInitialUpdate();
   return true;
 }
 
@@ -150,7 +151,7 @@ void CVordexMFCApp::ReportOpenFailure(const QString& path) const {
 // otherwise it asks for a name like Save As, whose dialog asks before it
 // replaces a file.
 void CVordexMFCApp::OnFileSave() {
-  frame_->View()->Hosted().Command("save");
+  view_->Hosted().Command("save");
   const QString path = document_->PathName();
   const QFileInfo file(path);
   if (path.isEmpty() || (file.exists() && file.size() > 0)) {
@@ -161,7 +162,7 @@ void CVordexMFCApp::OnFileSave() {
 }
 
 void CVordexMFCApp::OnFileSaveAs() {
-  frame_->View()->Hosted().Command("save-as");
+  view_->Hosted().Command("save-as");
   const QString suggested = document_->PathName().isEmpty() ? document_->Title() : document_->PathName();
   const QString path = QFileDialog::getSaveFileName(frame_.get(), QStringLiteral("Save As"), suggested,
                                                     QString::fromLatin1(kFileFilter));
