@@ -23,6 +23,7 @@
 #include "bench/RatioReporter.h"
 #include "game/Game.h"
 #include "game/Glass.h"
+#include "game/TimerPeriod.h"
 #include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
 #include "platform/TextPainter.h"
@@ -73,7 +74,7 @@ void RunTicks(benchmark::State& state, bool drawing, TextPainter* text, int leve
   options.log = false;
   options.allLevel = level == 1 ? 1 : 0;
   options.levelNumber = level;
-  options.period = 41 - 4 * level;
+  options.period = TimerPeriodFor(level);
   HeadlessHost host(options);
   int64_t delivered = 0;
   for (auto _ : state) host.RunUntilTimer1(++delivered);
@@ -125,7 +126,7 @@ void RunPaced(benchmark::State& state, const TempDirectory* crowd) {
   options.log = false;
   options.allLevel = 0;
   options.levelNumber = kLevel9;
-  options.period = 41 - 4 * kLevel9;
+  options.period = TimerPeriodFor(kLevel9);
   HeadlessHost host(options);
   const auto period = std::chrono::milliseconds(options.period);
   int64_t delivered = 0;
