@@ -6,13 +6,14 @@ SECONDS    ?= 20
 INPUTS     ?= 10000000
 MINUTES    ?= 1
 
-.PHONY: run test test-asan lint fuzz fuzz-deep soak build release package package-check deps clean
+.PHONY: run test test-asan lint fuzz fuzz-deep soak build release release-tests package package-check deps clean
 
 deps:
 	@./scripts/install-deps
 
+# The build of make test and make lint: our code's warnings are errors here.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDEX_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The game and its tools only: what a player runs, the soak drives and
@@ -20,6 +21,13 @@ build: deps
 release: deps
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD)-release -j $(JOBS) --target vordex vordex-send vordex-sim vordex-records vordex_documents
+
+# Every target, tests included, in Release with our warnings as errors, and
+# the tests run: what the optimiser warns about or changes shows here (CI).
+release-tests: deps
+	cmake -S . -B $(BUILD)-release-tests -DCMAKE_BUILD_TYPE=Release -DVORDEX_WERROR=ON >/dev/null
+	cmake --build $(BUILD)-release-tests -j $(JOBS)
+	cd $(BUILD)-release-tests && ctest --output-on-failure -j $(JOBS)
 
 run: release
 	./scripts/run-game $(BUILD)-release "$(DATA_DIR)"
@@ -29,7 +37,7 @@ test: build
 
 # The whole suite again, end-to-end tests included, built with ASan and UBSan.
 test-asan: deps
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVORDEX_SANITIZE=ON >/dev/null
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVORDEX_SANITIZE=ON -DVORDEX_WERROR=ON >/dev/null
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
@@ -72,4 +80,4 @@ package-check: package
 	./scripts/package-check $(BUILD)-package
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package
+	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-release-tests $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package

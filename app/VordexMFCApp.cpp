@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QShortcut>
+#include <QStandardPaths>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -29,6 +30,16 @@ constexpr const char* kFileFilter = "All Files (*.*)";
 QSettings FrameworkSettings() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kRegistryArea),
                    QString::fromLatin1(kAppName));
+}
+
+// QSettings reads the whole file as soon as it is made, so the file is looked
+// at first: one that is too large or cannot be read is neither read nor
+// replaced; the recent-file list then lives in memory only.
+bool FrameworkSettingsUsable() {
+  const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+                       QString::fromLatin1(kRegistryArea) + u'/' + QString::fromLatin1(kAppName) +
+                       QStringLiteral(".ini");
+  return SettingsStore::ReadWhole(QFile::encodeName(path).toStdString()).has_value();
 }
 
 QString RecentKey(int number) { return QStringLiteral("File%1").arg(number); }
@@ -73,9 +84,10 @@ bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
 }
 
 void CVordexMFCApp::LoadStdProfileSettings() {
+  recentFiles_.clear();
+  if (!FrameworkSettingsUsable()) return;
   QSettings settings = FrameworkSettings();
   settings.beginGroup(QString::fromLatin1(kRecentSection));
-  recentFiles_.clear();
   for (int number = 1; number <= kRecentFiles; ++number) {
     const QString path = settings.value(RecentKey(number)).toString();
     if (!path.isEmpty()) recentFiles_.append(path);
@@ -86,6 +98,7 @@ void CVordexMFCApp::AddToRecentFileList(const QString& path) {
   recentFiles_.removeAll(path);
   recentFiles_.prepend(path);
   while (recentFiles_.size() > kRecentFiles) recentFiles_.removeLast();
+  if (!FrameworkSettingsUsable()) return;
   QSettings settings = FrameworkSettings();
   settings.beginGroup(QString::fromLatin1(kRecentSection));
   for (int number = 1; number <= kRecentFiles; ++number) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -14,13 +15,19 @@
 // section [Software.VordexMFC] of ${XDG_CONFIG_HOME:-~/.config}/VordexMFC/VordexMFC.ini.
 // The key exists when the section holds any value. One object is one opening
 // of the key; the path is looked up again for every object. The file is read
-// when the store is made and replaced as a whole by Sync, as the game's other
-// files are (see AtomicFile.h); one that cannot be read or saved is told once.
+// when the store is made; Sync replaces it as the game's other files are (see
+// AtomicFile.h), with only the lines of the values set changed: comments, blank
+// lines, other sections and keys, their order and line ends stay byte for byte.
+// A file that cannot be read, or is larger than kMaxFileBytes, is never
+// replaced, and is told once.
 class SettingsStore {
  public:
   static constexpr const char* kSection = "Software.VordexMFC";
-  // "section/key" to the value's text, every section of the file.
-  using Values = QMap<QString, QString>;
+  // Far more than any settings file holds, and little enough to read at once.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+  // A key of the section to the text of its value, as the file has it (the
+  // last line of a key that stands twice).
+  using Values = QMap<QByteArray, QByteArray>;
 
   SettingsStore();
   // The store of another file of the same layout.
@@ -35,6 +42,10 @@ class SettingsStore {
 
   // The file of the current user, whether it exists or not.
   [[nodiscard]] static QString FilePath();
+  // A settings file's bytes, whole: empty when it is missing; none when it is
+  // there but cannot be read or is larger than kMaxFileBytes, which is told
+  // once on standard error. Qt's INI files of the framework are checked with it too.
+  [[nodiscard]] static std::optional<QByteArray> ReadWhole(const std::string& path);
 
   [[nodiscard]] bool KeyExists() const;
   // A value as a signed 32-bit number; none when it is missing or is not a
@@ -46,8 +57,6 @@ class SettingsStore {
 
  private:
   SettingsStore(std::string path, Values values) : path_(std::move(path)), values_(std::move(values)) {}
-  // The file's values into values; false when it is there but cannot be read.
-  [[nodiscard]] bool Read(Values& values) const;
 
   std::string path_;
   Values values_;

@@ -67,8 +67,13 @@ void CRecords::ReadTable(std::span<const std::byte> bytes) {
   entries_ = {};
   const auto table = std::as_writable_bytes(std::span(entries_));
   std::copy_n(bytes.begin(), std::min(bytes.size(), table.size()), table.begin());
-  // A name that fills all 16 bytes ends at the 16th, so every name is NUL-terminated.
-  for (RecordEntry& entry : entries_) entry.Name[kNameLimit] = '\0';
+  // A name without a NUL ends at the 16th byte, so every name is NUL-terminated;
+  // the bytes of a name that has its NUL stay as the file holds them.
+  for (RecordEntry& entry : entries_) {
+    if (std::find(std::begin(entry.Name), std::end(entry.Name), '\0') == std::end(entry.Name)) {
+      entry.Name[kNameLimit] = '\0';
+    }
+  }
 }
 
 void CRecords::SaveRecords() const {

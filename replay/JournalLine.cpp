@@ -26,7 +26,7 @@ namespace {
 //   t a timer id, 1 or 2                             p a player number, 0 to 2
 //   z a picture's side, 1 to 8192 pixels            d the playing time in seconds
 //   w a word (a file, a sound, a command)            x a file's bytes in base64, or -
-//   s a name (see EscapeName)
+//   m a timer period in ms, 1 to 2^31 - 1             s a name (see EscapeName)
 struct Syntax {
   LineKind kind;
   const char* keyword;
@@ -42,7 +42,7 @@ constexpr Syntax kSyntax[] = {
     {LineKind::File, "file", "wx", false, "NAME BASE64|-", "a file's bytes"},
     {LineKind::Seed, "seed", "u", false, "SEED", "the seed"},
     {LineKind::Settings, "settings", "ii", false, "ALLLEVEL LEVELNUMBER", "the settings"},
-    {LineKind::Period, "period", "i", false, "MS", "timer 1's period"},
+    {LineKind::Period, "period", "m", false, "MS", "timer 1's period"},
     {LineKind::Height, "height", "i", false, "PIXELS", "the client height at the start"},
     {LineKind::Player, "player", "p", false, "NUMBER", "the player number"},
     {LineKind::Tick, "t", "t", false, "ID", "a timer message"},
@@ -91,6 +91,8 @@ struct Range {
       return Range{0, kUint32Max};
     case 'i':
       return Range{kInt32Min, kInt32Max};
+    case 'm':
+      return Range{1, kInt32Max};
     case 'c':
       return Range{0, 255};
     case 'f':

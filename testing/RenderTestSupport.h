@@ -79,8 +79,10 @@ struct PaintedGlass {
 inline std::string RectsText(const std::vector<PixelRect>& rects) {
   std::string text;
   for (const PixelRect& r : rects) {
-    text += "{" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-            std::to_string(r.height) + "} ";
+    text += '{';
+    text += std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.width) + ',' +
+            std::to_string(r.height);
+    text += "} ";
   }
   return text;
 }

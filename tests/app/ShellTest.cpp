@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "game/Glass.h"
 #include "game/Random.h"
 #include "game/TimerPeriod.h"
+#include "platform/SettingsStore.h"
 #include "records/Records.h"
 #include "testing/ModalScript.h"
 
@@ -390,6 +392,33 @@ TEST_F(DocumentCommandsTest, OpenedFilesTitleTheDocumentAndFillTheRecentListOfFo
   ASSERT_TRUE(app_.OpenDocumentFile(opened.at(2)));
   EXPECT_EQ(StoredRecentFiles().front(), opened.at(2)) << "an opened file moves to the top";
   EXPECT_EQ(StoredRecentFiles().size(), 4);
+}
+
+// A recent-file list file far larger than any real one: the start neither
+// takes it in nor spends its memory on it, an opened file is listed in memory
+// alone, the file stays as it was and standard error says so once.
+TEST_F(DocumentCommandsTest, ARecentListFileTooLargeIsNeitherReadNorReplaced) {
+  const fs::path file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+                        "/Local AppWizard-Generated Applications/VordexMFC.ini";
+  const std::string text = "[Recent%20File%20List]\nFile1=/kept\n" + std::string(SettingsStore::kMaxFileBytes, ';');
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+  testing::internal::CaptureStderr();
+  {
+    ModalScript closer;
+    CVordexMFCApp other;
+    ASSERT_TRUE(other.InitInstance({}));
+    EXPECT_TRUE(other.RecentFiles().isEmpty());
+    const QString opened = MakeFile("doc.txt", "x");
+    ASSERT_TRUE(other.OpenDocumentFile(opened));
+    EXPECT_EQ(other.RecentFiles(), QStringList{opened});
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fs::file_size(file), text.size());
+  EXPECT_EQ(StoredRecentFiles(), QStringList{"/kept"}) << "the file is left as it was";
+  const std::string line = "vordex: cannot read " + file.string() + " (File too large); it is left as it is\n";
+  EXPECT_NE(said.find(line), std::string::npos) << said;
+  EXPECT_EQ(said.find(line), said.rfind(line)) << "said once";
 }
 
 TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedFailsTheStartWithAMessage) {

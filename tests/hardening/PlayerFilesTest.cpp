@@ -268,7 +268,7 @@ TEST_P(PlayerFiles, SavesKeepWhatThePlayerSetAndSayWhatFailedOnce) {
       EXPECT_NE(lines[0].find(c.told), std::string::npos) << lines[0];
     }
     for (const fs::path& dir : {name.parent_path(), target.parent_path()}) {
-      EXPECT_FALSE(fs::exists(dir / ("." + target.filename().string() + ".vordex-tmp"))) << dir;
+      EXPECT_FALSE(fs::exists(dir / std::string(".").append(target.filename().string()).append(".vordex-tmp"))) << dir;
     }
   }
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "testing/TempDirectory.h"
@@ -81,14 +83,26 @@ TEST_F(SoundPlayerTest, MissingOrBrokenFilesAreSilentAndLeaveThePlayerWorking) {
   EXPECT_TRUE(OutputReaches(8192));
 }
 
-// Without a device a play is silent: it comes back without waiting for a
-// device, throws nothing and writes nothing, and so does the next one.
-TEST(SoundPlayerWithoutDevice, IsSilent) {
+struct NoDevice {
+  const char* label;
+  const char* driver;
+};
+
+void PrintTo(const NoDevice& c, std::ostream* out) { *out << c.label; }
+
+class SoundPlayerWithoutDevice : public testing::TestWithParam<NoDevice> {};
+
+// Without a device a play comes back without waiting for one, throws nothing
+// and writes nothing, and so does the next one; one line on standard error
+// says so, and nothing of the audio library's own.
+TEST_P(SoundPlayerWithoutDevice, PlaysNothingAndSaysSoOnce) {
   const TempDirectory dir("vordex-sound");
   const fs::path output = fs::current_path() / "played.raw";
   fs::remove(output);
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  // ALSA's name of a device no machine has, so a machine with a sound card has no device either.
+  setenv("AUDIODEV", "vordex-no-such-device", 1);
   // A hang guard, not a measure of speed: a play that blocks never comes back.
   // The plays stay on this thread, as the game makes them.
   std::promise<void> played;
@@ -97,13 +111,22 @@ TEST(SoundPlayerWithoutDevice, IsSilent) {
     std::fputs("a play without a device is blocked\n", stderr);
     std::_Exit(1);
   });
+  testing::internal::CaptureStderr();
   EXPECT_NO_THROW({
     PlaySoundAsync(VORDEX_WAVE_FILE);
     PlaySoundAsync(VORDEX_WAVE_FILE);
   });
+  const std::string said = testing::internal::GetCapturedStderr();
   played.set_value();
   guard.join();
   EXPECT_FALSE(fs::exists(output)) << "nothing was played anywhere";
+  EXPECT_TRUE(said.starts_with("vordex: no sound (")) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SoundPlayerWithoutDevice,
+                         testing::Values(NoDevice{"NoSuchDriver", "no-such-driver"},
+                                         NoDevice{"AlsaWithoutItsDevice", "alsa"}),
+                         [](const testing::TestParamInfo<NoDevice>& param) { return std::string(param.param.label); });
 
 }  // namespace

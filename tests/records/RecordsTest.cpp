@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -175,6 +176,22 @@ TEST_F(RecordsTest, AFileWithoutNulsEndsEveryNameAtTheSixteenthByte) {
   for (int i = 0; i < CRecords::kEntries; ++i) EXPECT_EQ(records.NameOf(i), std::string(15, 'X'));
 }
 
+// Names that end with their NUL and go on with other bytes, as another
+// program may leave them: saved back, the file is the file that was read.
+TEST_F(RecordsTest, ATableSavedBackIsTheTableThatWasRead) {
+  std::vector<unsigned char> file(kFileSize);
+  for (std::size_t at = 0; at < kFileSize; ++at) file[at] = static_cast<unsigned char>('a' + at % 26);
+  for (std::size_t entry = 0; entry < CRecords::kEntries; ++entry) file[entry * 28 + entry % 15] = 0;
+  WriteFile(kRecordsFile, file);
+  {
+    CRecords records;
+    EXPECT_EQ(records.NameOf(2), "ef");
+    records.SaveRecords();
+    EXPECT_EQ(ReadFile(kRecordsFile), file);
+  }
+  EXPECT_EQ(ReadFile(kRecordsFile), file) << "and so is the one saved at the end";
+}
+
 // Every length from empty to longer than the table, with random bytes: the
 // bytes present are taken as they stand, the rest of the table is zero.
 TEST_F(RecordsTest, FilesOfAnyLengthLoadWhatTheyHold) {
@@ -195,9 +212,12 @@ TEST_F(RecordsTest, FilesOfAnyLengthLoadWhatTheyHold) {
       ASSERT_LE(records.NameOf(i).size(), 15u);
     }
     for (std::size_t at = 0; at < kFileSize; ++at) {
-      const bool nameEnd = at % 28 == 15;
-      const unsigned char expected = at < length && !nameEnd ? content[at] : 0;
-      ASSERT_EQ(image[at], expected) << "byte " << at;
+      const unsigned char loaded = at < length ? content[at] : 0;
+      // Byte 15 of a name is cut only where the name's 16 bytes hold no NUL.
+      const std::size_t name = at - at % 28;
+      const bool cut =
+          at % 28 == 15 && std::none_of(&image[name], &image[name + 15], [](unsigned char b) { return b == 0; });
+      ASSERT_EQ(image[at], cut ? 0 : loaded) << "byte " << at;
     }
   }
 }

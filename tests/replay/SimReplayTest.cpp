@@ -100,6 +100,10 @@ TEST_F(SimReplay, ABadJournalIsOneLineOfErrorAndStatusTwo) {
       {"with base64 that does not decode", "vordex-journal 1\nfile save1.vdx AAAA=AAA\n",
        "line 2: the bytes of save1.vdx do not decode as base64"},
       {"without its end", journal_.substr(0, journal_.rfind("end ")), "the journal ends without its end line"},
+      {"of period 0", header.substr(0, header.find("period")) + "period 0" + header.substr(header.find("\nheight")),
+       "line 6: '0' is not a number from 1 to 2147483647 (period MS)"},
+      {"of a negative period", header + "picture -\nperiod -5\n",
+       "line 10: '-5' is not a number from 1 to 2147483647 (period MS)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -114,6 +118,10 @@ TEST_F(SimReplay, ABadJournalIsOneLineOfErrorAndStatusTwo) {
   const SimRun missing = Sim("--replay no-such.vdj");
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("cannot read it"), std::string::npos) << missing.err;
+  const SimRun directory = Sim("--replay game");
+  EXPECT_EQ(directory.exitCode, 2);
+  EXPECT_EQ(directory.err,
+            "vordex-sim: " + (fs::current_path() / "game").string() + ": it is a directory, not a journal\n");
 }
 
 TEST_F(SimReplay, AReplayOutOfStepSaysWhereAndEndsWithStatusThree) {

@@ -223,6 +223,36 @@ TEST_F(SettingsDlgTest, LevelNineWithAcceptStoresEverythingAndTicksEveryFiveMs) 
   EXPECT_EQ(TimerPeriodFor(dialog.Values().LevelNumber), 5);
 }
 
+// A file the player has kept for years: 700 lines of notes before the
+// section, another section after it. A start reads it without the dialog, and
+// accepting the dialog changes the LevelNumber line and nothing else.
+TEST_F(SettingsDlgTest, AStartAndAnAcceptedDialogChangeOnlyTheValuesLines) {
+  QByteArray notes;
+  for (int i = 0; i < 700; ++i) notes += "; " + QByteArray(98, 'n') + "\r\n";
+  const QByteArray section = "[Software.VordexMFC]\r\nAllLevel=1\r\nLevelNumber=";
+  const QByteArray rest = "\r\nMusic=0\r\nOneLevel=0\r\nSounds=0\r\n\r\n[Other]\r\nSounds=5\r\nSounds=6\r\n# end";
+  QDir().mkpath(home_.Path() + "/VordexMFC");
+  QFile file(home_.Path() + "/VordexMFC/VordexMFC.ini");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(notes + section + "2" + rest);
+  file.close();
+
+  GameSettings settings;
+  CSettingsDlg dialog(settings);
+  {
+    const ModalScript none;
+    RunInitialUpdateStep(dialog);
+    EXPECT_FALSE(none.Unexpected()) << "the key exists, however far into the file";
+  }
+  EXPECT_EQ(FieldsOf(dialog), (Values{0, 1, 2, 0, 0}));
+  RunWith(dialog, [](QWidget& modal) {
+    ChooseLevel(modal, 5);
+    QTest::mouseClick(modal.findChild<QPushButton*>(QStringLiteral("1004")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll() == notes + section + "5" + rest);
+}
+
 // Enter is the standard OK: the boxes are taken in, nothing is stored, the
 // list is ignored; the next opening brings the stored values back.
 TEST_F(SettingsDlgTest, EnterTakesTheBoxesInAndStoresNothing) {

@@ -95,7 +95,8 @@ TEST_F(RecordsToolTest, ShowsANewRecordInItsPlaceWithItsNameDecoded) {
 
 [[nodiscard]] std::string Table(int entries) {
   std::string bytes;
-  for (int i = 0; i < entries; ++i) bytes += Entry("P" + std::to_string(i + 1), 100 - static_cast<uint32_t>(i));
+  for (int i = 0; i < entries; ++i)
+    bytes += Entry(std::string("P").append(std::to_string(i + 1)), 100 - static_cast<uint32_t>(i));
   return bytes;
 }
 
@@ -146,6 +147,48 @@ TEST_F(RecordsToolTest, AnyFilePrintsWhatItHoldsAndNeverMore) {
     ASSERT_EQ(lines.size(), c.rows + 1) << run.out;
     for (const auto& [line, text] : c.shown) EXPECT_EQ(lines[line], text);
     EXPECT_EQ(run.err, c.warning.empty() ? "" : "vordex-records: standard input is " + c.warning + "\n");
+  }
+}
+
+// A path is bytes; JSON is UTF-8. Every byte that begins no well-formed
+// sequence is U+FFFD in the output, and well-formed text stays.
+TEST_F(RecordsToolTest, JsonIsValidUtf8WhateverThePathsBytes) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string shown;
+  };
+  const std::string replaced = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"Latin-1",
+       "r\xE9"
+       "sultats.dat",
+       "r" + replaced + "sultats.dat"},
+      {"a lone continuation byte",
+       "a\x80"
+       "b.dat",
+       "a" + replaced + "b.dat"},
+      {"a sequence cut short",
+       "a\xE2\x82"
+       ".dat",
+       "a" + replaced + replaced + ".dat"},
+      {"an overlong form",
+       "a\xC0\xAF"
+       ".dat",
+       "a" + replaced + replaced + ".dat"},
+      {"a surrogate",
+       "a\xED\xA0\x80"
+       ".dat",
+       "a" + replaced + replaced + replaced + ".dat"},
+      {"UTF-8", "ёж\xF0\x9F\x8E\xB2.dat", "ёж\xF0\x9F\x8E\xB2.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir_.Path() / c.name;
+    std::ofstream(file, std::ios::binary) << Table(CRecords::kEntries);
+    const ProgramRun run = Tool({"--json", "--file", file.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out)[0], R"({"file": ")" + dir_.Path().string() + "/" + c.shown + R"(", "records": [)");
   }
 }
 
