@@ -41,7 +41,7 @@ struct HostParts {
 
   uint32_t seed = 0;  // what the view seeds the random sequence with: its tick count
   Drawing drawing = Drawing::Pixels;
-  WindowSurface* surface = nullptr;   // where the paints go
+  WindowSurface* surface = nullptr;   // where the paints go; none: a surface nobody sees
   TextPainter* text = nullptr;        // the frames' fonts; none draws no text
   PictureSource* pictures = nullptr;  // the background pictures; none finds no picture
   GlassDrawingFactory makeDrawing;    // another drawing side than Drawing's (tests)
