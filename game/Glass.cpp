@@ -41,6 +41,14 @@ bool CGlass::SetCell(int x, int y, const GlassCell& cell) {
   return true;
 }
 
+bool CGlass::RowIsFull(int y) const {
+  int occupied = 0;
+  for (int x = 0; x < Columns; ++x) {
+    if (GetCell(x, y).Color != 0) ++occupied;
+  }
+  return occupied == Columns;
+}
+
 std::span<std::byte> CGlass::CellBytes() { return std::as_writable_bytes(std::span(cells_)); }
 
 std::span<const std::byte> CGlass::CellBytes() const { return std::as_bytes(std::span(cells_)); }

@@ -19,6 +19,8 @@ class CGlass {
   void Reset();
   [[nodiscard]] GlassCell GetCell(int x, int y) const;
   bool SetCell(int x, int y, const GlassCell& cell);
+  // Every cell of row y is occupied.
+  [[nodiscard]] bool RowIsFull(int y) const;
 
   [[nodiscard]] int PixelWidth() const { return Columns * CellSize; }
   [[nodiscard]] int PixelHeight() const { return Rows * CellSize; }

@@ -38,11 +38,7 @@ void ClearFullRows(CGlass& glass, GlassDrawing& drawing, WindowSurface& destinat
   std::vector<unsigned char> marks(static_cast<std::size_t>(glass.Rows), 0);
   int fullRows = 0;
   for (int y = 0; y < glass.Rows; ++y) {
-    int occupied = 0;
-    for (int x = 0; x < glass.Columns; ++x) {
-      if (glass.GetCell(x, y).Color != 0) ++occupied;
-    }
-    if (occupied == glass.Columns) {
+    if (glass.RowIsFull(y)) {
       marks[y] = 1;
       ++fullRows;
     }
