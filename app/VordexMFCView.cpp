@@ -1,5 +1,6 @@
 #include "app/VordexMFCView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QRegion>
 #include <QTimerEvent>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -83,13 +85,40 @@ void CVordexMFCView::StartTimer1(int milliseconds) {
 
 void CVordexMFCView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == timer1_) {
-    if (tickLog_) tickLog_->OnTimer1();
-    game_->Tick(1);
+    inTimer1_ = true;
+    DeliverTimer1();
+    inTimer1_ = false;
+  } else if (event->timerId() == timer1StandIn_) {
+    if (!standInAligned_) {
+      killTimer(timer1StandIn_);
+      timer1StandIn_ = startTimer(timer1Period_, Qt::PreciseTimer);
+      standInAligned_ = true;
+    }
+    DeliverTimer1();
   } else if (event->timerId() == timer2_) {
     game_->Tick(2);
   } else {
     QWidget::timerEvent(event);
   }
+}
+
+void CVordexMFCView::DeliverTimer1() {
+  if (tickLog_) tickLog_->OnTimer1();
+  game_->Tick(1);
+}
+
+// Its first expiry is timer 1's next one (at once when timer 1 fell due during
+// the game over's wait), and it goes on from there at timer 1's period.
+void CVordexMFCView::StartTimer1StandIn() {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  const int due = dispatcher != nullptr ? std::max(dispatcher->remainingTime(timer1_), 0) : 0;
+  timer1StandIn_ = startTimer(due, Qt::PreciseTimer);
+  standInAligned_ = false;
+}
+
+void CVordexMFCView::StopTimer1StandIn() {
+  if (timer1StandIn_ != 0) killTimer(timer1StandIn_);
+  timer1StandIn_ = 0;
 }
 
 void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
@@ -226,7 +255,12 @@ void CVordexMFCView::Sleep(int milliseconds) {
 
 uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 
-void CVordexMFCView::OfferRecord() { game_->OfferRecord(); }
+void CVordexMFCView::OfferRecord() {
+  const bool standIn = inTimer1_;
+  if (standIn) StartTimer1StandIn();
+  game_->OfferRecord();
+  if (standIn) StopTimer1StandIn();
+}
 
 void CVordexMFCView::FitFrameToGlass() {
   QWidget* frame = window();

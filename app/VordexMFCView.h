@@ -72,6 +72,13 @@ class CVordexMFCView final : public QWidget, public GameHost {
 
  private:
   void StartTimer1(int milliseconds);
+  // Timer 1's expiry: one tick, through the layer.
+  void DeliverTimer1();
+  // Qt does not deliver a timer again while its handler runs, and a game over
+  // runs inside timer 1's: while its prompt is open, a stand-in timer in timer
+  // 1's phase and at its period carries timer 1's expiries to the tick.
+  void StartTimer1StandIn();
+  void StopTimer1StandIn();
   // One paint of the view: the document's references, then the frame composed
   // onto the window surface through the layer, presented unless a paint holds it.
   void PaintFrame();
@@ -97,5 +104,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   int timer1_ = 0;
   int timer2_ = 0;
   int timer1Period_ = 0;
+  int timer1StandIn_ = 0;
+  bool standInAligned_ = false;  // it fired once in timer 1's phase and runs at its period since
+  bool inTimer1_ = false;
   std::function<void(const QRegion&)> shownListener_;
 };

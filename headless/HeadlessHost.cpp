@@ -13,7 +13,7 @@ namespace {
 }  // namespace
 
 HeadlessHost::HeadlessHost(Options options)
-    : options_(std::move(options)), name_(options_.name), ownWindow_(options_.presented) {
+    : options_(std::move(options)), name_(*this, options_.name), ownWindow_(options_.presented) {
   options_.period = std::max(options_.period, 1);
   if (options_.window != nullptr) window_ = options_.window;
   game_ = HostGame({*this, *this, *this, *this, *this, name_}, Parts());
@@ -94,8 +94,27 @@ void HeadlessHost::Sleep(int milliseconds) {
 
 uint32_t HeadlessHost::TickCount() const { return static_cast<uint32_t>(now_); }
 
-HeadlessHost::NameAnswer::NameAnswer(const std::string& name)
-    : name_(name.substr(0, static_cast<std::size_t>(kNameBoxLength))) {}
+HeadlessHost::NameAnswer::NameAnswer(HeadlessHost& host, const std::string& name)
+    : host_(host), name_(name.substr(0, static_cast<std::size_t>(kNameBoxLength))) {}
+
+std::string HeadlessHost::NameAnswer::AskName() {
+  host_.KeepPromptOpen();
+  return name_;
+}
+
+bool HeadlessHost::NameAnswer::AskLeave() {
+  host_.KeepPromptOpen();
+  return true;
+}
+
+// A timer that fell due during the block before the prompt (the game over's
+// wait) is delivered as the prompt opens, as at the end of any block.
+void HeadlessHost::KeepPromptOpen() {
+  if (options_.promptOpen <= 0) return;
+  const uint64_t closes = now_ + static_cast<uint64_t>(options_.promptOpen);
+  while (std::min(nextTimer1_, nextTimer2_) <= closes) DeliverNextTimer();
+  now_ = std::max(now_, closes);  // a tick in there may have slept past it
+}
 
 void HeadlessHost::OfferRecord() {
   Note("offer");

@@ -34,6 +34,7 @@ class HeadlessHost final : public GameHost {
     int allLevel = 1;
     int levelNumber = 1;
     std::string name;                 // what the record prompt answers (Windows-1251; 14 bytes are taken)
+    int promptOpen = 0;               // virtual ms each prompt stays open before it answers
     bool drawing = true;              // a real glass painter; false: rules only
     bool pixels = true;               // false: the painter's random draws without its pixels (no frames)
     GlassDrawingFactory makeDrawing;  // another drawing side instead of the real painter (tests)
@@ -99,15 +100,16 @@ class HeadlessHost final : public GameHost {
   [[nodiscard]] int PlayerNumber() const override;
 
  private:
-  // The name prompt answers Options::name at once, cut to the 14 characters the
-  // name box takes; there is no frame to close.
+  // The name prompt answers Options::name, cut to the 14 characters the name
+  // box takes, and the close question OK, each after Options::promptOpen ms.
   class NameAnswer final : public PlayerPrompts {
    public:
-    explicit NameAnswer(const std::string& name);
-    [[nodiscard]] std::string AskName() override { return name_; }
-    [[nodiscard]] bool AskLeave() override { return true; }
+    NameAnswer(HeadlessHost& host, const std::string& name);
+    [[nodiscard]] std::string AskName() override;
+    [[nodiscard]] bool AskLeave() override;
 
    private:
+    HeadlessHost& host_;
     std::string name_;
   };
 
@@ -124,6 +126,9 @@ class HeadlessHost final : public GameHost {
 
   void Note(std::string entry);
   [[nodiscard]] HostParts Parts();
+  // A prompt open for Options::promptOpen ms: the timer messages that fall due
+  // meanwhile are delivered as always.
+  void KeepPromptOpen();
 
   Options options_;
   NameAnswer name_;

@@ -1,5 +1,6 @@
 #include "replay/JournalReplayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -191,8 +192,8 @@ JournalLine JournalReplayer::CallsUntil(LineKind answer) {
   while (true) {
     std::optional<JournalLine> line = Read();
     if (!line) {
-      throw JournalError(reader_.LineNumber(),
-                         std::string("the journal ends where the player is asked for ") + Describe(answer));
+      throw JournalError(reader_.LineNumber(), std::string("the journal ends where the player is asked for ") +
+                                                   Describe(answer) + " (" + UntilHint() + ")");
     }
     if (line->kind == answer) {
       --depth_;
@@ -205,10 +206,15 @@ JournalLine JournalReplayer::CallsUntil(LineKind answer) {
 void JournalReplayer::Call(const JournalLine& line) {
   Game& game = *game_;
   switch (line.kind) {
-    case LineKind::Tick:
+    case LineKind::Tick: {
+      // Numbered in the journal's order: a game over's tick before those under its prompt, which return first.
+      const int64_t number = line.numbers[0] == 1 ? ++timer1_ : 0;
       game.Tick(static_cast<int>(line.numbers[0]));
-      if (line.numbers[0] == 1 && ++timer1_ == until_) throw UntilReached{};
+      if (number == 0) return;
+      timer1Returned_ = std::max(timer1Returned_, number);
+      if (number == until_) throw UntilReached{};
       return;
+    }
     case LineKind::KeyDown:
       return game.KeyDown(static_cast<uint32_t>(line.numbers[0]));
     case LineKind::KeyUp:
@@ -247,6 +253,10 @@ void JournalReplayer::Call(const JournalLine& line) {
   }
 }
 
+std::string JournalReplayer::UntilHint() const {
+  return "--until " + std::to_string(timer1Returned_) + " replays the timer-1 messages it holds";
+}
+
 void JournalReplayer::CheckEnd(const JournalLine& line) {
   static constexpr const char* kNames[] = {"TickCount", "Score", "Lines", "Level", "FigureX", "FigureY", "RandState"};
   const JournalLine replayed = EndLine(*game_, *glass_);
@@ -276,8 +286,7 @@ void JournalReplayer::Play(Game& game, CGlass& glass, CRecords* records, std::op
       std::optional<JournalLine> line = Read();
       if (!line) {
         throw JournalError(reader_.LineNumber(),
-                           "the journal ends without its end line: the game did not end cleanly (--until " +
-                               std::to_string(timer1_) + " replays the timer-1 messages it holds)");
+                           "the journal ends without its end line: the game did not end cleanly (" + UntilHint() + ")");
       }
       if (line->kind != LineKind::End) {
         Call(*line);

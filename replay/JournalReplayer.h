@@ -66,6 +66,8 @@ class JournalReplayer final : public GameLayer {
   void PaintOnce(bool erase);
   void TakeSettings();
   void CheckEnd(const JournalLine& line);
+  // For a journal cut off: the --until that replays all it holds.
+  [[nodiscard]] std::string UntilHint() const;
 
   JournalReader& reader_;
   JournalHeader header_;
@@ -78,7 +80,8 @@ class JournalReplayer final : public GameLayer {
   std::optional<JournalLine> next_;  // a line read ahead
   std::pair<int, int> settings_;     // AllLevel, LevelNumber
   std::optional<int64_t> until_;
-  int64_t timer1_ = 0;
+  int64_t timer1_ = 0;          // the timer-1 messages begun
+  int64_t timer1Returned_ = 0;  // the highest number of one that returned
   int depth_ = 0;
   bool painting_ = false;
 };

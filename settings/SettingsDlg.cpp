@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -48,6 +49,13 @@ QCheckBox* MakeBox(QWidget* parent, const char* id, const QString& text, const D
   return box;
 }
 
+[[nodiscard]] bool IsPlainEnter(const QKeyEvent& event) {
+  if (event.key() == Qt::Key_Return) return event.modifiers() == Qt::NoModifier;
+  if (event.key() == Qt::Key_Enter)
+    return event.modifiers() == Qt::NoModifier || event.modifiers() == Qt::KeypadModifier;
+  return false;
+}
+
 int StateOf(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 void ReadInto(const SettingsStore& store, const char* name, int& field) {
@@ -79,6 +87,9 @@ void CSettingsDlg::BuildControls() {
   const QRect listRect =
       units.Rect(kLevelListPlace.x, kLevelListPlace.y, kLevelListPlace.width, kLevelListPlace.height);
   levelList_->setGeometry(listRect.x(), listRect.y(), listRect.width(), levelList_->sizeHint().height());
+  // The box would take the first Enter for its line edit's completion.
+  levelList_->installEventFilter(this);
+  levelList_->lineEdit()->installEventFilter(this);
 
   Put(new QGroupBox(QStringLiteral("Настройка"), this), units, kGroupPlace);
   oneLevelBox_ = MakeBox(this, "1002", QStringLiteral("Играть все время на одном уровне"), units, kOneLevelPlace);
@@ -141,13 +152,22 @@ void CSettingsDlg::showEvent(QShowEvent* event) {
 }
 
 void CSettingsDlg::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  const bool plain = event->modifiers() == Qt::NoModifier ||
-                     (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
-  if (!enter || !plain) {
+  if (IsPlainEnter(*event)) {
+    OnEnter();
+  } else {
     QDialog::keyPressEvent(event);
-    return;
   }
+}
+
+bool CSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && IsPlainEnter(*static_cast<QKeyEvent*>(event))) {
+    OnEnter();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CSettingsDlg::OnEnter() {
   if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
     button->click();
   } else {

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QKeyEvent;
 class QPushButton;
 class QShowEvent;
@@ -36,12 +37,16 @@ class CSettingsDlg : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Enter in the level box, before the box and its line edit see it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
   void Initialise();
   void ShowFields();
   void TakeBoxesIn();
+  // Enter: presses the push button that has the focus, or is the standard OK.
+  void OnEnter();
   void OnOneLevelClicked();
   void OnAllLevelClicked();
   void OnAcceptClicked();

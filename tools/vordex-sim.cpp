@@ -56,6 +56,9 @@ Options
                     works in a fresh temporary directory removed at the end
   --name TEXT       what the name prompt answers at a game over (UTF-8, at
                     most 14 characters are taken)
+  --prompt-open MS  how long the name prompt stays open before it answers, in
+                    virtual milliseconds; the timer messages that fall due
+                    meanwhile are delivered (default 0)
   --all-level N     the AllLevel setting (default 1)
   --level-number N  the LevelNumber setting (default 1)
   --client-h N      the view's client height before the first window fit (default 1000)
@@ -130,6 +133,7 @@ enum OptionId : int {
   kKeys,
   kDir,
   kName,
+  kPromptOpen,
   kAllLevel,
   kLevelNumber,
   kClientHeight,
@@ -150,6 +154,7 @@ constexpr option kOptions[] = {
     {"keys", required_argument, nullptr, kKeys},
     {"dir", required_argument, nullptr, kDir},
     {"name", required_argument, nullptr, kName},
+    {"prompt-open", required_argument, nullptr, kPromptOpen},
     {"all-level", required_argument, nullptr, kAllLevel},
     {"level-number", required_argument, nullptr, kLevelNumber},
     {"client-h", required_argument, nullptr, kClientHeight},
@@ -190,6 +195,9 @@ const OptionParser kParser("vordex-sim", kUsage, kOptions);
         break;
       case kName:
         o.host.name = Utf8ToCp1251(value);
+        break;
+      case kPromptOpen:
+        o.host.promptOpen = static_cast<int>(NumberIn("--prompt-open", value, 0, 3'600'000));
         break;
       case kKeys:
         o.keysFile = value;  // read before the run changes its directory

@@ -164,6 +164,36 @@ class ReplayTest(unittest.TestCase):
         self.assertEqual(best[0], b"Tester")
         self.assertGreater(best[1], 0)
 
+    def test_the_ticks_under_a_game_overs_name_prompt_reach_the_journal(self):
+        """The name prompt of a game over held open two seconds: the window goes on
+        delivering timer 1 to the tick (which counts it and ends), at its period,
+        and the replay counts the same ticks."""
+        held, period = 2.0, 0.025
+        self.s.store_settings()
+        harness.write_snapshot(self.work, crowded_field())
+        harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
+        process, window = self.start()
+        name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 20, "the name dialog")[0]
+        seen = time.monotonic()
+        time.sleep(held)
+        self.s.focus(name)
+        self.s.type_text("Waiter")
+        answered = time.monotonic()
+        self.s.key("Return")
+        wait_for(lambda: not self.s.windows("^Введите ваше имя:$", process.pid), 5, "the name dialog closed")
+        closed = time.monotonic()
+        self.s.request_close(window)
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
+        lines = self.journal_lines()
+        wait = lines.index("sleep 1000")
+        under = lines[wait + 1:lines.index("name Waiter", wait)]
+        timer1 = under.count("t 1")
+        # Open at least from when it was seen until the answer, at most a second longer than it was seen.
+        self.assertGreaterEqual(timer1, (answered - seen) / period / 2, "timer 1 goes on under the prompt")
+        self.assertLessEqual(timer1, (closed - seen + 1) / period + 1, "at its period")
+        self.assertNotIn("k -", under, "each of them ends at once")
+        self.assert_replayed()
+
     def test_closing_after_the_question_replays_bit_for_bit(self):
         """A journal that VORDEX_RECORD asks for; the close question answered
         Cancel, then OK and a name."""

@@ -112,4 +112,43 @@ TEST_F(HostContract, RecordPromptAnswersTheNameAsTheBoxWouldTakeIt) {
   }
 }
 
+// A prompt open for a while gets the timer messages that fall due meanwhile:
+// first timer 1, left due since the game over's wait (from 25 ms to 1000 ms),
+// as it opens at 1000 ms, then every expiry up to its close. Each is counted
+// by the tick, which ends at once; afterwards the timers go on from the close.
+TEST_F(HostContract, APromptOpenForAWhileGetsTheTimerMessagesThatFallDue) {
+  struct Case {
+    int period;
+    int promptOpen;
+    int64_t timer1;  // delivered while the prompt is open
+    int timer2;
+    uint64_t next;  // the next expiry after it closed
+  };
+  const std::vector<Case> cases{
+      {25, 0, 0, 0, 1000},         // answers at once: timer 1 waits for the tick's end
+      {25, 10, 1, 0, 1025},        // only the one left due
+      {25, 2000, 81, 0, 3025},     // 1000, then 1025 to 3000
+      {40, 9000, 226, 1, 10'040},  // 1000 to 10,000 at 40 ms, and timer 2 at 10,000 after timer 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.period << " ms, open " << c.promptOpen << " ms");
+    HeadlessHost::Options options;
+    options.period = c.period;
+    options.promptOpen = c.promptOpen;
+    options.name = "Vera";
+    Build(options);
+    EndGameWithScore(5000);
+    const GameState& state = host_->GetGame().State();
+    EXPECT_EQ(host_->Timer1Delivered(), c.timer1);
+    EXPECT_EQ(state.TickCount, 1 + c.timer1 + c.timer2);
+    EXPECT_EQ(host_->Now(), 1000u + static_cast<uint64_t>(c.promptOpen));
+    EXPECT_EQ(host_->Records()->NameOf(0), "Vera");
+    EXPECT_EQ(host_->Glass().Score, 0) << "the game over went on after the prompt";
+    ASSERT_EQ(host_->DeliverNextTimer(), 1);
+    EXPECT_EQ(host_->Now(), c.next);
+    host_.reset();
+    std::filesystem::remove(kRecordsFile);
+  }
+}
+
 }  // namespace

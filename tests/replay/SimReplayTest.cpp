@@ -83,6 +83,59 @@ TEST_F(SimReplay, AGameTheSimulatorRecordedReplaysToTheSameJson) {
   EXPECT_FALSE(fs::exists("save1.vdx")) << "which it leaves nothing of";
 }
 
+// Lines of the journal's text that are exactly line.
+std::size_t LinesOf(const std::string& text, const std::string& line) {
+  const std::string whole = "\n" + line + "\n";
+  std::size_t n = 0;
+  for (std::size_t at = text.find(whole); at != std::string::npos; at = text.find(whole, at + 1)) ++n;
+  return n;
+}
+
+// The name prompt held open two seconds: the journal has the timer messages
+// it got between the game over's wait and the answer, and the replay counts
+// them as the run did, also when it stops among them.
+TEST_F(SimReplay, TheTimerMessagesUnderAnOpenPromptAreRecordedAndReplayed) {
+  WriteCrowdedGame("held");
+  const SimRun held =
+      Sim("--dir held --seed 5 --ticks 1500 --keys keys.txt --name Игрок --prompt-open 2000 --record held.vdj");
+  ASSERT_EQ(held.exitCode, 0) << held.err;
+  const std::string journal = Slurp("held.vdj");
+  const std::size_t wait = journal.find("\nsleep 1000\n") + 1;
+  const std::size_t name = journal.find("\nname Игрок\n", wait);
+  ASSERT_NE(name, std::string::npos);
+  const std::string before = journal.substr(0, wait);
+  const std::string under = journal.substr(wait - 1, name + 2 - wait);
+  EXPECT_EQ(LinesOf(under, "t 1"), 81u) << "the one left due from the wait, then one every 25 ms";
+  EXPECT_NE(held.out, recorded_.out) << "those ticks were counted";
+
+  const SimRun replayed = Sim("--replay held.vdj --dir replayed");
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+  std::string expected = held.out;
+  expected.insert(expected.rfind('}'), ", \"InStep\": true");
+  EXPECT_EQ(replayed.out, expected);
+  EXPECT_EQ(Slurp("replayed/records.dat"), Slurp("held/records.dat"));
+
+  // --until counts in the journal's order: the game over's own tick ends after all of them.
+  const std::size_t timer1 = LinesOf(before, "t 1");
+  const std::size_t messages = timer1 + LinesOf(before, "t 2");
+  const std::pair<std::size_t, std::size_t> stops[] = {{timer1 + 40, messages + 40}, {timer1, messages + 81}};
+  for (const auto& [until, tickCount] : stops) {
+    const SimRun stopped = Sim("--replay held.vdj --until " + std::to_string(until));
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.err;
+    EXPECT_EQ(stopped.out.find("{\"TickCount\": " + std::to_string(tickCount) + ","), 0u) << stopped.out;
+  }
+
+  // A game that ended while the prompt was open: the --until it names replays what there is.
+  std::size_t cut = wait;
+  for (int i = 0; i < 30; ++i) cut = journal.find("t 1\n", cut) + 4;
+  std::ofstream("cut.vdj", std::ios::binary) << journal.substr(0, cut);
+  const SimRun broken = Sim("--replay cut.vdj");
+  EXPECT_EQ(broken.exitCode, 2);
+  const std::string hint = "--until " + std::to_string(timer1 + 30) + " replays";
+  EXPECT_NE(broken.err.find(hint), std::string::npos) << broken.err;
+  EXPECT_EQ(Sim("--replay cut.vdj --until " + std::to_string(timer1 + 30)).exitCode, 0);
+}
+
 TEST_F(SimReplay, ABadJournalIsOneLineOfErrorAndStatusTwo) {
   const std::string header = journal_.substr(0, journal_.find("\npicture") + 1);
   const std::string body = journal_.substr(header.size());

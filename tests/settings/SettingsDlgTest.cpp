@@ -18,6 +18,7 @@
 #include "settings/SettingsDlg.h"
 #include "testing/ModalScript.h"
 #include "testing/ScopedConfigHome.h"
+#include "testing/TypeText.h"
 
 namespace {
 
@@ -305,9 +306,37 @@ TEST_P(SettingsDlgEnterTest, EnterActsOnTheFocusedControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, SettingsDlgEnterTest,
-                         ::testing::Values(EnterCase{"OnACheckBox", "1002", false},
+                         ::testing::Values(EnterCase{"OnTheLevelBox", "1001", false},
+                                           EnterCase{"OnACheckBox", "1002", false},
+                                           EnterCase{"OnTheSoundsBox", "1007", false},
                                            EnterCase{"OnTheAcceptButton", "1004", true}),
                          [](const auto& test) { return std::string(test.param.label); });
+
+// On an opening the level box has the focus, its text selected: the first
+// Enter there is the standard OK. Neither the box nor its completion of what
+// was typed takes it first.
+TEST_F(SettingsDlgTest, TheFirstEnterInTheLevelBoxIsTheStandardOk) {
+  const struct {
+    const char* label;
+    bool stored;
+    const char* typed;
+  } cases[] = {{"first start", false, ""}, {"stored settings", true, ""}, {"a level typed", true, "Уровень 7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.stored) WriteStore(kFirstStart);
+    GameSettings settings;
+    CSettingsDlg dialog(settings);
+    RunWith(dialog, [&c](QWidget& modal) {
+      QWidget* focus = modal.focusWidget();
+      ASSERT_TRUE(focus == List(modal) || List(modal)->isAncestorOf(focus));
+      TypeText(focus, QString::fromUtf8(c.typed));
+      PressKey(modal, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(FieldsOf(dialog), kFirstStart);
+    EXPECT_EQ(Stored(), kFirstStart);
+  }
+}
 
 TEST_F(SettingsDlgTest, TheCloseBoxCancels) {
   WriteStore(kFirstStart);
