@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +17,7 @@ constexpr int kIconSide = 32;  // pixels: the larger image of the icon
 CAboutDlg::CAboutDlg()
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("100"));
-  setWindowTitle(QStringLiteral("About Big Vordex"));
+  setWindowTitle(QCoreApplication::translate("CAboutDlg", "About Big Vordex"));
   setFont(DialogUnits::DialogFont());
   const DialogUnits units(font());
   const QIcon icon = CVordexMFCApp::Icon();
@@ -26,11 +27,11 @@ CAboutDlg::CAboutDlg()
   picture->setGeometry(QRect(units.Rect(11, 17, 20, 20).topLeft(), QSize(kIconSide, kIconSide)));
   picture->setPixmap(icon.pixmap(kIconSide, kIconSide));
 
-  auto* text = new QLabel(QStringLiteral("Big Vordex Version 1.0"), this);
+  auto* text = new QLabel(QCoreApplication::translate("CAboutDlg", "Big Vordex Version 1.0"), this);
   text->setTextFormat(Qt::PlainText);
   text->setGeometry(units.Rect(40, 10, 119, 8));
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(QCoreApplication::translate("CAboutDlg", "OK"), this);
   ok->setObjectName(QStringLiteral("1"));
   ok->setDefault(true);
   ok->setGeometry(units.Rect(178, 7, 50, 14));

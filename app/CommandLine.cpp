@@ -1,13 +1,16 @@
 #include "app/CommandLine.h"
 
+#include <QCoreApplication>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "app/Translations.h"
 #include "platform/OptionParser.h"
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: vordex [OPTION...] [FILE]
+constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine", R"(Usage: vordex [OPTION...] [FILE]
 
 Big Vordex, a falling-block puzzle game. Steer the falling figures into the
 glass with the arrow keys (up turns, down drops), P pauses, S and L save and
@@ -24,12 +27,13 @@ Options
 
 The game keeps records.dat and save1.vdx in the directory it is started in;
 vordex-play starts it in ${XDG_DATA_HOME:-~/.local/share}/vordex. Qt's own
-settings come from its environment (DISPLAY, QT_QPA_PLATFORM). More in the
-manual: man 6 vordex.
+settings come from its environment (WAYLAND_DISPLAY, DISPLAY,
+QT_QPA_PLATFORM). More in the manual: man 6 vordex.
 
 Exit status: 0 the window was closed (or the game ended on SIGTERM or
-SIGINT), 1 FILE or the journal could not be opened, 2 bad arguments.
-)";
+SIGINT), 1 FILE or the journal could not be opened, or no display could be,
+2 bad arguments.
+)");
 
 enum OptionId : int {
   kRecord = 256,
@@ -42,8 +46,9 @@ constexpr option kOptions[] = {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, char** argv) {
-  const OptionParser parser("vordex", kUsage, kOptions);
+CommandLine ParseCommandLine(int argc, char** argv, const Translations& translations) {
+  const std::string usage = translations.Translate("CommandLine", kUsage).toStdString();
+  const OptionParser parser("vordex", usage, kOptions);
   CommandLine command;
   try {
     const std::optional<std::vector<std::string>> operands =

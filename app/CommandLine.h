@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+class Translations;
+
 // What the game's command line asks for. It is read before the application
 // object exists, so --help, --version and a bad command line are answered on
 // the terminal without a display and without a window.
@@ -16,4 +18,5 @@ struct CommandLine {
   std::string journal;
 };
 
-[[nodiscard]] CommandLine ParseCommandLine(int argc, char** argv);
+// --help answers in the language of translations.
+[[nodiscard]] CommandLine ParseCommandLine(int argc, char** argv, const Translations& translations);

@@ -61,3 +61,12 @@ void KeyRouter::OnRelease(const QKeyEvent& event) {
   if (event.isAutoRepeat()) return;
   game_.KeyUp(VirtualKeyFor(event.key(), event.nativeScanCode()));
 }
+
+void KeyRouter::PadKey(uint32_t key, bool down) {
+  if (!view_.isActiveWindow()) return;
+  if (down) {
+    game_.KeyDown(key);
+  } else {
+    game_.KeyUp(key);
+  }
+}

@@ -17,10 +17,15 @@ class QWidget;
 // shortcut took it, as a KeyPress: the key-down runs on whichever of the two
 // comes first, once per press. X11's auto-repeat gives release and press
 // pairs; the repeated press is another key-down, its release is ignored.
+//
+// A pad's keys take the same way in, as the keys they stand for, and only
+// while the view's window is the active one, where the keyboard's go.
 class KeyRouter final : public QObject {
  public:
   KeyRouter(QWidget& view, GameInput& game);
   ~KeyRouter() override;
+
+  void PadKey(uint32_t key, bool down);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

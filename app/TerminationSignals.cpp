@@ -10,10 +10,18 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+// SIGHUP: the terminal closed. SIGUSR1 has no meaning of its own here, and
+// its default action would end the game without its ending. SIGQUIT keeps its
+// default, a core dump of the moment it came: a game that hangs must not wait
+// for its event loop first.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGUSR1};
 
 // The pipe's write end, for the handler.
 volatile sig_atomic_t writeEnd = -1;
+// Those of kSignals that were not ignored when the game started: one that was
+// (nohup, a background job of a shell) stays ignored.
+sigset_t handled;
+struct sigaction pipeBefore {};
 
 extern "C" void OnTerminationSignal(int signal) {
   const int saved = errno;
@@ -30,7 +38,9 @@ void Install(void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal : kSignals) sigaction(signal, &action, nullptr);
+  for (const int signal : kSignals) {
+    if (sigismember(&handled, signal) == 1) sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace
@@ -40,12 +50,24 @@ TerminationSignals::TerminationSignals() {
   writeEnd = pipe_[1];
   notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnSignal(); });
+  sigemptyset(&handled);
+  for (const int signal : kSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaddset(&handled, signal);
+  }
   Install(OnTerminationSignal);
+  // A write to a closed pipe (standard error into a pager that quit) fails
+  // with EPIPE, as an error of that write, instead of ending the game.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &pipeBefore);
 }
 
 TerminationSignals::~TerminationSignals() {
   if (pipe_[0] < 0) return;
   Install(SIG_DFL);
+  sigaction(SIGPIPE, &pipeBefore, nullptr);
   writeEnd = -1;
   notifier_.reset();
   ::close(pipe_[0]);

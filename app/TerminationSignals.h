@@ -5,12 +5,15 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT (the desktop's logout, Ctrl+C in a terminal) end the game
-// the way the destruction of its window does: the event loops end, the frame
-// and the view are destroyed, the records table and a journal are written.
-// The close question is not asked: it is for the player. The handlers only
-// write to a pipe, whose other end a notifier reads on the event loop; after
-// the first signal a second one ends the process at once.
+// SIGTERM, SIGINT, SIGHUP and SIGUSR1 (the desktop's logout, Ctrl+C, the
+// terminal closed) end the game the way the destruction of its window does:
+// the event loops end (a dialog's too, whose result is kept), the frame and
+// the view are destroyed, the records table and a journal are written, the key
+// channel's files removed. The close question is not asked: it is for the
+// player. The handlers only write to a pipe, whose other end a notifier reads
+// on the event loop; after the first signal a second one ends the process at
+// once. A signal that was ignored when the game started (nohup) stays
+// ignored. SIGPIPE is ignored while the object lives.
 class TerminationSignals final : public QObject {
  public:
   TerminationSignals();

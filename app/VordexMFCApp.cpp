@@ -1,5 +1,6 @@
 #include "app/VordexMFCApp.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kRegistryArea = "Local AppWizard-Generated Applications";
 constexpr const char* kAppName = "VordexMFC";
 constexpr const char* kRecentSection = "Recent File List";
-constexpr const char* kFileFilter = "All Files (*.*)";
+constexpr const char* kFileFilter = QT_TRANSLATE_NOOP("CVordexMFCApp", "All Files (*.*)");
 
 QSettings FrameworkSettings() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kRegistryArea),
@@ -43,6 +44,8 @@ bool FrameworkSettingsUsable() {
 }
 
 QString RecentKey(int number) { return QStringLiteral("File%1").arg(number); }
+
+QString FileFilter() { return QCoreApplication::translate("CVordexMFCApp", kFileFilter); }
 
 }  // namespace
 
@@ -142,7 +145,8 @@ void CVordexMFCApp::OnFileNew() {
 void CVordexMFCApp::OnFileOpen() {
   view_->Hosted().Command("open");
   const QString path =
-      QFileDialog::getOpenFileName(frame_.get(), QStringLiteral("Open"), QString(), QString::fromLatin1(kFileFilter));
+      // Without a caption of ours the dialog is titled "Open" in the toolkit's language.
+      QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), FileFilter());
   if (path.isEmpty()) return;
   if (!OpenDocumentFile(path)) ReportOpenFailure(path);
 }
@@ -156,7 +160,8 @@ bool CVordexMFCApp::OpenDocumentFile(const QString& path) {
 
 void CVordexMFCApp::ReportOpenFailure(const QString& path) const {
   QMessageBox::warning(frame_ && frame_->isVisible() ? frame_.get() : nullptr, QString::fromLatin1(kAppName),
-                       QStringLiteral("Cannot open the file \"%1\".").arg(path), QMessageBox::Ok);
+                       QCoreApplication::translate("CVordexMFCApp", "Cannot open the file \"%1\".").arg(path),
+                       QMessageBox::Ok);
 }
 
 // The document holds no data, so saving writes an empty file. Save writes
@@ -177,12 +182,13 @@ void CVordexMFCApp::OnFileSave() {
 void CVordexMFCApp::OnFileSaveAs() {
   view_->Hosted().Command("save-as");
   const QString suggested = document_->PathName().isEmpty() ? document_->Title() : document_->PathName();
-  const QString path = QFileDialog::getSaveFileName(frame_.get(), QStringLiteral("Save As"), suggested,
-                                                    QString::fromLatin1(kFileFilter));
+  // Titled "Save As" in the toolkit's language.
+  const QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), suggested, FileFilter());
   if (path.isEmpty()) return;
   if (!document_->OnSaveDocument(path)) {
     QMessageBox::warning(frame_.get(), QString::fromLatin1(kAppName),
-                         QStringLiteral("Cannot save the file \"%1\".").arg(path), QMessageBox::Ok);
+                         QCoreApplication::translate("CVordexMFCApp", "Cannot save the file \"%1\".").arg(path),
+                         QMessageBox::Ok);
     return;
   }
   AddToRecentFileList(document_->PathName());

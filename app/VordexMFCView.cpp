@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,16 @@ KeyChannel& Channel() {
   return channel;
 }
 
+// The status line's words in the player's language: the rules' own (the
+// defaults of StatusLabels) without a translation.
+StatusLabels TranslatedStatusLabels() {
+  const auto word = [](const QString& text) { return text.toStdString(); };
+  return {word(QCoreApplication::translate("GlassPainter", "ОЧКИ")),
+          word(QCoreApplication::translate("GlassPainter", "ЛИНИЙ")),
+          word(QCoreApplication::translate("GlassPainter", "УРОВЕНЬ")),
+          word(QCoreApplication::translate("GlassPainter", "ВРЕМЯ"))};
+}
+
 uint32_t Milliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
@@ -46,6 +58,7 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
   parts.surface = &surface_;
   parts.text = &text_;
   parts.pictures = &PictureSource::Shared();
+  parts.labels = TranslatedStatusLabels();
   parts.layer = layer;
   game_ = HostGame({*this, *this, *this, *this, *this, dialogs_}, std::move(parts));
   keys_ = std::make_unique<KeyRouter>(*this, *game_);
@@ -66,7 +79,10 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   Channel().Open();
   game_->Started(timer1Period_);
   if (Channel().PlayerNumber() == 0) {
-    QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption), QString::fromUtf8(kChannelErrorText),
+    // The text as a literal here, so that it is found for translation.
+    static_assert(std::string_view(kChannelErrorText) == "ERROR - Create mail slot for two player");
+    QMessageBox::warning(nullptr, QString::fromUtf8(kChannelErrorCaption),
+                         QCoreApplication::translate("KeyChannel", "ERROR - Create mail slot for two player"),
                          QMessageBox::Ok);
   }
   Repaint(true);
@@ -104,6 +120,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
 
 void CVordexMFCView::DeliverTimer1() {
   if (tickLog_) tickLog_->OnTimer1();
+  ReadPads();
   game_->Tick(1);
 }
 
@@ -152,7 +169,13 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
   if (isVisible()) FrameShown(event->region());
 }
 
+void CVordexMFCView::ReadPads() {
+  if (!frameShown_) return;
+  for (const PadKey& key : pads_.Poll()) keys_->PadKey(key.key, key.down);
+}
+
 void CVordexMFCView::FrameShown(const QRegion& region) {
+  frameShown_ = true;
   if (tickLog_) tickLog_->OnFramePainted();
   if (shownListener_) shownListener_(region);
 }

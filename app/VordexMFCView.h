@@ -9,6 +9,7 @@
 #include "app/ViewSurface.h"
 #include "game/GameHost.h"
 #include "hosting/HostedGame.h"
+#include "platform/GamepadReader.h"
 #include "platform/QtTextPainter.h"
 #include "records/DialogPrompts.h"
 #include "settings/SettingsDlg.h"
@@ -90,6 +91,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
   void CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const;
   void FitSurfaceToGlass();
+  // The pads' keys since the last tick, through the keyboard's way in.
+  void ReadPads();
 
   // The settings come before the game, whose glass paints with the text painter.
   QtTextPainter text_;
@@ -100,6 +103,10 @@ class CVordexMFCView final : public QWidget, public GameHost {
   std::unique_ptr<HostedGame> game_;
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<TickLog> tickLog_;
+  GamepadReader pads_;
+  // The pads are first looked for once a frame is on the screen, so that they
+  // cost the start nothing.
+  bool frameShown_ = false;
   CVordexMFCDoc* document_ = nullptr;
   int timer1_ = 0;
   int timer2_ = 0;

@@ -2,7 +2,9 @@
 // measured in the same run: one copy of the 48,000-byte cell array per tick.
 // And a level-9 game (the fastest level, 200 ticks a second, a snapshot saved
 // on every tenth tick) in a directory of 200,000 other files, against the same
-// game in an empty directory: a save must not cost more among many files.
+// game in an empty directory: a save must not cost more among many files. And
+// the same game while another process holds the lock of the snapshot's
+// temporary file: the saves it cannot make must not cost ticks.
 
 #include <benchmark/benchmark.h>
 
@@ -23,10 +25,12 @@
 #include "bench/RatioReporter.h"
 #include "game/Game.h"
 #include "game/Glass.h"
+#include "game/Snapshot.h"
 #include "game/TimerPeriod.h"
 #include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
 #include "platform/TextPainter.h"
+#include "testing/LockHolder.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirectory.h"
 
@@ -115,9 +119,11 @@ void Level9Among200000Files(benchmark::State& state) {
 // clock, and a tick that falls due while one still runs fires once, late (as
 // the platform's timer does). One iteration is one second of play; the
 // counter is the ticks it got, of the 200 it should.
-void RunPaced(benchmark::State& state, const TempDirectory* crowd) {
+void RunPaced(benchmark::State& state, const TempDirectory* crowd, bool lockHeld = false) {
   const TempDirectory scratch("vordex-bench");
   if (crowd != nullptr) std::filesystem::current_path(crowd->Path());
+  std::optional<LockHolder> holder;
+  if (lockHeld) holder.emplace(kSnapshotFile, std::chrono::hours(1));
   NullTextPainter none;
   HeadlessHost::Options options;
   options.seed = 1;
@@ -151,6 +157,8 @@ void Level9PacedAmong200000Files(benchmark::State& state) {
   RunPaced(state, crowded.get());
 }
 
+void Level9PacedWhileTheSnapshotIsLocked(benchmark::State& state) { RunPaced(state, nullptr, true); }
+
 // Wall time: the tick's snapshot save waits on the file system too.
 BENCHMARK(Floor)->UseRealTime();
 BENCHMARK(RulesOnly)->UseRealTime();
@@ -160,6 +168,7 @@ BENCHMARK(Level9InAnEmptyDirectory)->UseRealTime()->Unit(benchmark::kMicrosecond
 BENCHMARK(Level9Among200000Files)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Level9PacedInAnEmptyDirectory)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Level9PacedAmong200000Files)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level9PacedWhileTheSnapshotIsLocked)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Prints each tick's cost as a multiple of the floor, and ticks per second
 // against what the window needs. With --benchmark_repetitions every row is
@@ -204,7 +213,7 @@ class TickReporter final : public RatioReporter {
                 100.0 * perSecond / kNeededTicksPerSecond);
     if (run.run_name.function_name == "Level9PacedInAnEmptyDirectory") pacedEmpty_[run.aggregate_name] = perSecond;
     const double empty = pacedEmpty_[run.aggregate_name];
-    if (run.run_name.function_name == "Level9PacedAmong200000Files" && empty > 0) {
+    if (run.run_name.function_name != "Level9PacedInAnEmptyDirectory" && empty > 0) {
       std::printf("  %6.1f %% of the empty directory's", 100.0 * perSecond / empty);
     }
     std::printf("\n");

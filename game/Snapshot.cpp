@@ -1,12 +1,17 @@
 #include "game/Snapshot.h"
 
+#include <chrono>
+
 #include "game/Glass.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReport.h"
 
-// Rewritten every tenth tick, so the replacement is atomic but not flushed to disk.
+// Saved every tenth tick, inside the tick: the replacement is atomic but not
+// flushed to disk, it never waits for another writer's lock (the next tenth
+// tick tries again), and the bytes the file already holds are not written again.
 void SaveSnapshot(const CGlass& glass) {
-  ReportFileOutcome(kSnapshotFile, WriteFileAtomically(kSnapshotFile, glass.CellBytes(), false));
+  ReportFileOutcome(kSnapshotFile, WriteFileAtomicallyIfChanged(kSnapshotFile, glass.CellBytes(), false,
+                                                                std::chrono::milliseconds::zero()));
 }
 
 // Straight into the cell array, at most its size; whatever arrived stays.

@@ -80,7 +80,7 @@ HostedGame::~HostedGame() { layer_.Ended(GetGame(), Glass()); }
 GlassDrawingFactory HostedGame::MakeDrawing(PictureSource& pictures) {
   switch (parts_.drawing) {
     case HostParts::Drawing::Pixels:
-      return parts_.makeDrawing ? parts_.makeDrawing : MakeGlassPainter(Text(), pictures);
+      return parts_.makeDrawing ? parts_.makeDrawing : MakeGlassPainter(Text(), pictures, parts_.labels);
     case HostParts::Drawing::DrawsOnly:
       return parts_.makeDrawing ? parts_.makeDrawing : MakePixelFreePainter(pictures);
     case HostParts::Drawing::None:

@@ -6,6 +6,7 @@
 
 #include "game/GameInput.h"
 #include "game/GlassDrawing.h"
+#include "render/StatusLabels.h"
 
 class CFigure;
 class CGlass;
@@ -44,6 +45,7 @@ struct HostParts {
   WindowSurface* surface = nullptr;   // where the paints go; none: a surface nobody sees
   TextPainter* text = nullptr;        // the frames' fonts; none draws no text
   PictureSource* pictures = nullptr;  // the background pictures; none finds no picture
+  StatusLabels labels;                // the status line's words
   GlassDrawingFactory makeDrawing;    // another drawing side than Drawing's (tests)
   bool records = true;                // the records table, "records.dat" in the current directory
   GameLayer* layer = nullptr;         // a journal recorder or replayer, when there is one

@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,21 +51,34 @@ constexpr const char* kTemporarySuffix = ".vordex-tmp";
   return path.substr(0, slash);
 }
 
-// The name a chain of symbolic links ends at, which need not exist (a link to
-// a file not yet made); the path itself when it is no link. Empty with errno
-// set when the chain is too long or a link cannot be read.
-[[nodiscard]] std::string FollowLinks(std::string path) {
+// Whether the kernel's protection of links in shared directories lets this
+// process follow the link at path: a link of this user, or of the directory's
+// owner, or one in a directory others may not write to. In a directory others
+// may write to (sticky or not), anyone could have planted it.
+[[nodiscard]] bool MayFollow(const std::string& path, const struct stat& link) {
+  if (link.st_uid == ::geteuid()) return true;
+  struct stat directory {};
+  if (::stat(DirectoryOf(path).c_str(), &directory) != 0) return false;
+  return (directory.st_mode & S_IWOTH) == 0 || directory.st_uid == link.st_uid;
+}
+
+// Turns path into the name a chain of symbolic links ends at, which need not
+// exist (a link to a file not yet made); path stays when it is no link. Fails
+// with UnsafeLink for a link that may not be followed, and with failure (and
+// its errno) when the chain is too long or a link cannot be read.
+[[nodiscard]] FileOutcome FollowLinks(std::string& path, FileOutcome::Kind failure) {
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    if (!MayFollow(path, info)) return Failed(FileOutcome::Kind::UnsafeLink, 0);
     char target[PATH_MAX];
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    if (length < 0 || length == static_cast<ssize_t>(sizeof target)) return {};
+    if (length < 0) return Failed(failure, errno);
+    if (length == static_cast<ssize_t>(sizeof target)) return Failed(failure, ENAMETOOLONG);
     const std::string next(target, static_cast<std::size_t>(length));
     path = next.starts_with('/') ? next : DirectoryOf(path) + "/" + next;
   }
-  errno = ELOOP;
-  return {};
+  return Failed(failure, ELOOP);
 }
 
 // The process's umask, read without changing it (umask(2) would, for every thread).
@@ -108,13 +126,35 @@ constexpr const char* kTemporarySuffix = ".vordex-tmp";
 
 // The temporary file of target, opened and locked by this process: two games
 // in one directory take turns, and the one that finds the name gone (renamed
-// into place by the other) opens it anew. Created 0600, so nobody else can open
-// it before it takes the final permission bits.
-[[nodiscard]] int OpenTemporary(const std::string& temporary) {
+// into place by the other) opens it anew. A lock held by another writer is
+// polled for at most lockWait, so a save never hangs on it; so is a FIFO at
+// the name, opened without waiting for a reader and refused. Created 0600, so
+// nobody else can open it before it takes the final permission bits. -1 with
+// errno set when it cannot be had (0: no regular file at the name).
+[[nodiscard]] int OpenTemporary(const std::string& temporary, std::chrono::milliseconds lockWait) {
+  constexpr std::chrono::milliseconds kPoll{5};
+  const auto deadline = std::chrono::steady_clock::now() + lockWait;
   for (;;) {
-    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
-    if (file.Get() < 0 || !LockExclusive(file.Get(), true)) return -1;
-    if (StillNamed(file.Get(), temporary)) return file.Release();
+    Descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (file.Get() < 0) return -1;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      static_cast<void>(file.Close());
+      errno = 0;
+      return -1;
+    }
+    if (LockExclusive(file.Get(), false)) {
+      if (StillNamed(file.Get(), temporary)) return file.Release();
+      continue;
+    }
+    const int error = errno;
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      static_cast<void>(file.Close());
+      errno = error;
+      return -1;
+    }
+    std::this_thread::sleep_for(kPoll);
   }
 }
 
@@ -142,10 +182,11 @@ void TakeOwnershipAndMode(int fd, const struct stat* old) {
   return dir.Get() >= 0 && ::fsync(dir.Get()) == 0;
 }
 
-// Whether a file at target may be replaced: nothing there, or a regular file
-// this user may read and write. old receives what is there.
+// Whether a file at target (no link: the links were followed) may be
+// replaced: nothing there, or a regular file this user may read and write. old
+// receives what is there.
 [[nodiscard]] FileOutcome MayReplace(const std::string& target, struct stat& old, bool& exists) {
-  exists = ::stat(target.c_str(), &old) == 0;
+  exists = ::lstat(target.c_str(), &old) == 0;
   if (!exists) return errno == ENOENT ? FileOutcome{} : Failed(FileOutcome::Kind::CannotWrite, errno);
   if (!S_ISREG(old.st_mode)) return Failed(FileOutcome::Kind::CannotWrite, 0);
   if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0) return Failed(FileOutcome::Kind::CannotRead, errno);
@@ -154,32 +195,38 @@ void TakeOwnershipAndMode(int fd, const struct stat* old) {
   return {};
 }
 
-}  // namespace
+// What tells the file at a name from another one, or from itself changed: its
+// inode, its size and its modification time.
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
 
-std::string FileOutcome::Reason() const { return error == 0 ? "not a regular file" : std::strerror(error); }
+  explicit Identity(const struct stat& info)
+      : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim) {}
+  [[nodiscard]] bool operator==(const Identity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
 
-std::string TemporaryNameFor(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, start) + "." + path.substr(start) + kTemporarySuffix;
-}
-
-FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable) {
-  if (path.empty()) return Failed(FileOutcome::Kind::CannotWrite, ENOENT);
-  const std::string target = FollowLinks(path);
-  if (target.empty()) return Failed(FileOutcome::Kind::CannotWrite, errno);
+// The replace of target, whose links were followed. written receives what the
+// new file is, as it was renamed into place.
+[[nodiscard]] FileOutcome Replace(const std::string& target, std::span<const std::byte> bytes, bool durable,
+                                  std::chrono::milliseconds lockWait, struct stat& written) {
   struct stat old {};
   bool exists = false;
   if (const FileOutcome allowed = MayReplace(target, old, exists); !allowed.Done()) return allowed;
 
   const std::string temporary = TemporaryNameFor(target);
-  Descriptor file(OpenTemporary(temporary));
+  Descriptor file(OpenTemporary(temporary, lockWait));
   if (file.Get() < 0) return Failed(FileOutcome::Kind::CannotWrite, errno);
   bool replaced = ::ftruncate(file.Get(), 0) == 0;
   if (replaced) {
     TakeOwnershipAndMode(file.Get(), exists ? &old : nullptr);
     replaced = WriteAll(file.Get(), bytes) && (!durable || ::fsync(file.Get()) == 0) &&
-               ::rename(temporary.c_str(), target.c_str()) == 0;
+               ::fstat(file.Get(), &written) == 0 && ::rename(temporary.c_str(), target.c_str()) == 0;
   }
   if (!replaced) {
     const int error = errno;
@@ -192,9 +239,80 @@ FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::by
   return {};
 }
 
+// What this process last wrote at each path through WriteFileAtomicallyIfChanged.
+struct LastWritten {
+  std::vector<std::byte> bytes;
+  Identity identity;
+};
+
+struct WrittenFiles {
+  std::mutex mutex;
+  std::map<std::string, LastWritten> files;
+};
+
+WrittenFiles& TheWrittenFiles() {
+  static WrittenFiles written;
+  return written;
+}
+
+[[nodiscard]] bool StillAsWritten(const std::string& target, std::span<const std::byte> bytes,
+                                  const LastWritten& last) {
+  struct stat now {};
+  return std::ranges::equal(bytes, last.bytes) && ::lstat(target.c_str(), &now) == 0 && Identity(now) == last.identity;
+}
+
+}  // namespace
+
+std::string FileOutcome::Reason() const {
+  if (kind == Kind::UnsafeLink) return "a link of another user in a directory others may write to";
+  if (kind == Kind::CannotWrite && error == EWOULDBLOCK) return "another process holds its temporary file";
+  return error == 0 ? "not a regular file" : std::strerror(error);
+}
+
+std::string TemporaryNameFor(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, start) + "." + path.substr(start) + kTemporarySuffix;
+}
+
+FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable,
+                                std::chrono::milliseconds lockWait) {
+  if (path.empty()) return Failed(FileOutcome::Kind::CannotWrite, ENOENT);
+  std::string target = path;
+  if (const FileOutcome followed = FollowLinks(target, FileOutcome::Kind::CannotWrite); !followed.Done()) {
+    return followed;
+  }
+  struct stat written {};
+  return Replace(target, bytes, durable, lockWait, written);
+}
+
+FileOutcome WriteFileAtomicallyIfChanged(const std::string& path, std::span<const std::byte> bytes, bool durable,
+                                         std::chrono::milliseconds lockWait) {
+  if (path.empty()) return Failed(FileOutcome::Kind::CannotWrite, ENOENT);
+  WrittenFiles& memory = TheWrittenFiles();
+  const std::lock_guard lock(memory.mutex);
+  const auto last = memory.files.find(path);
+  std::string target = path;
+  FileOutcome outcome = FollowLinks(target, FileOutcome::Kind::CannotWrite);
+  if (outcome.Done() && last != memory.files.end() && StillAsWritten(target, bytes, last->second)) return outcome;
+  struct stat written {};
+  if (outcome.Done()) outcome = Replace(target, bytes, durable, lockWait, written);
+  if (!outcome.Done()) {
+    if (last != memory.files.end()) memory.files.erase(last);
+    return outcome;
+  }
+  memory.files.insert_or_assign(path, LastWritten{{bytes.begin(), bytes.end()}, Identity(written)});
+  return outcome;
+}
+
 FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
-  // Non-blocking open, so a FIFO in the file's place cannot hang the caller.
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  std::string target = path;
+  if (const FileOutcome followed = FollowLinks(target, FileOutcome::Kind::CannotRead); !followed.Done()) {
+    return followed;
+  }
+  // Non-blocking open, so a FIFO in the file's place cannot hang the caller;
+  // no link is followed that FollowLinks has not let through.
+  const Descriptor file(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (file.Get() < 0) {
     return Failed(errno == ENOENT ? FileOutcome::Kind::Missing : FileOutcome::Kind::CannotRead, errno);
   }
@@ -213,8 +331,8 @@ FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
 }
 
 void RemoveLeftoverTemporary(const std::string& path) {
-  const std::string target = FollowLinks(path);
-  if (target.empty()) return;
+  std::string target = path;
+  if (!FollowLinks(target, FileOutcome::Kind::CannotWrite).Done()) return;
   const std::string temporary = TemporaryNameFor(target);
   const Descriptor file(::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   // Locked: a live game is writing it and renames it into place in a moment.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -8,10 +9,14 @@
 // exists but cannot be read, and one that cannot be written, are told apart
 // from a missing one, so no caller mistakes them for "no file yet".
 struct FileOutcome {
-  enum class Kind { Done, Missing, CannotRead, CannotWrite };
+  // UnsafeLink: the name is a symbolic link that this process does not follow,
+  // for a read or a write alike, because another user may have planted it (see
+  // WriteFileAtomically); the link and what it points to are left alone.
+  enum class Kind { Done, Missing, CannotRead, CannotWrite, UnsafeLink };
 
   Kind kind = Kind::Done;
-  // The errno behind CannotRead or CannotWrite; 0 when the name holds no regular file.
+  // The errno behind CannotRead or CannotWrite; 0 when the name holds no regular
+  // file. EWOULDBLOCK: another process held the lock of the temporary file.
   int error = 0;
   // Read: how many bytes arrived.
   std::size_t bytes = 0;
@@ -32,12 +37,35 @@ struct FileOutcome {
 // process may set them; a file this user cannot read or write, or a name that
 // holds no regular file, is left alone (CannotRead, CannotWrite). Every failure
 // leaves the old file as it was.
-[[nodiscard]] FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable);
+//
+// A link is followed only where the kernel's protection of shared directories
+// (fs.protected_symlinks) would follow it, at every link of a chain, whatever
+// that setting is: when this user owns the link, or the owner of the directory
+// it stands in owns it, or others may not write to that directory. Otherwise
+// the outcome is UnsafeLink. The links in the directories of a name are the
+// kernel's to follow.
+//
+// Another writer's lock on the temporary file (a second game saving the same
+// file) is waited for at most lockWait; then the outcome is CannotWrite with
+// EWOULDBLOCK and nothing is written.
+inline constexpr std::chrono::milliseconds kLockWait{1000};
+[[nodiscard]] FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable,
+                                              std::chrono::milliseconds lockWait = kLockWait);
+
+// The same replace for a file saved over and over, mostly with the same bytes
+// (the snapshot, on every tenth tick): when bytes are the ones this process
+// last wrote at path and the file there is still the one written then (the
+// same inode, size and modification time), it is done without writing.
+// Anything else writes: other bytes, a file changed, replaced or removed from
+// outside, a failed save before. The memory is per path, for the process.
+[[nodiscard]] FileOutcome WriteFileAtomicallyIfChanged(const std::string& path, std::span<const std::byte> bytes,
+                                                       bool durable, std::chrono::milliseconds lockWait = kLockWait);
 
 // Reads at most buffer.size() bytes of a regular file into buffer (a symbolic
-// link is followed). Missing when nothing is at the name (or a link leads
-// nowhere); CannotRead for a file this user may not read or anything else that
-// is no regular file (a directory, a FIFO, ...).
+// link is followed, where a replace would follow it; UnsafeLink otherwise).
+// Missing when nothing is at the name (or a link leads nowhere); CannotRead for
+// a file this user may not read or anything else that is no regular file (a
+// directory, a FIFO, ...).
 [[nodiscard]] FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer);
 
 // The temporary file a replace of path writes before renaming it into place:
@@ -46,5 +74,6 @@ struct FileOutcome {
 [[nodiscard]] std::string TemporaryNameFor(const std::string& path);
 
 // Removes the leftover temporary file of a killed replace of path, unless a
-// live writer is using it. Called at start-up for every file the game saves.
+// live writer is using it (or path is a link that a replace would not follow).
+// Called at start-up for every file the game saves.
 void RemoveLeftoverTemporary(const std::string& path);

@@ -34,7 +34,10 @@ void ReportFileOutcome(const std::string& file, const FileOutcome& outcome) {
   const auto [at, added] = told.failures.try_emplace(file, failure);
   if (!added && at->second == failure) return;
   at->second = failure;
-  if (outcome.kind == FileOutcome::Kind::CannotRead) {
+  if (outcome.kind == FileOutcome::Kind::UnsafeLink) {
+    std::fprintf(stderr, "vordex: %s is %s; it is not followed, and neither it nor its target is read or saved\n",
+                 file.c_str(), outcome.Reason().c_str());
+  } else if (outcome.kind == FileOutcome::Kind::CannotRead) {
     std::fprintf(stderr, "vordex: cannot read %s (%s); it is left as it is\n", file.c_str(), outcome.Reason().c_str());
   } else {
     std::fprintf(stderr, "vordex: cannot save %s (%s)\n", file.c_str(), outcome.Reason().c_str());

@@ -1,5 +1,6 @@
 #include "records/DialogPrompts.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "platform/CodePage1251.h"
@@ -12,9 +13,9 @@ std::string DialogPrompts::AskName() {
 }
 
 bool DialogPrompts::AskLeave() {
-  QMessageBox question(QMessageBox::NoIcon, QStringLiteral("В Н И М А Н И Е ! ! !"),
-                       QStringLiteral(" Уверены, что хотите выйти "), QMessageBox::Ok | QMessageBox::Cancel,
-                       questionOwner_);
+  QMessageBox question(QMessageBox::NoIcon, QCoreApplication::translate("DialogPrompts", "В Н И М А Н И Е ! ! !"),
+                       QCoreApplication::translate("DialogPrompts", " Уверены, что хотите выйти "),
+                       QMessageBox::Ok | QMessageBox::Cancel, questionOwner_);
   question.setDefaultButton(QMessageBox::Ok);
   return question.exec() == QMessageBox::Ok;
 }

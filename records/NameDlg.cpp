@@ -1,5 +1,6 @@
 #include "records/NameDlg.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -7,7 +8,7 @@
 #include "records/PlayerPrompts.h"
 
 CNameDlg::CNameDlg() : QDialog(nullptr) {
-  setWindowTitle(QStringLiteral("Введите ваше имя:"));
+  setWindowTitle(QCoreApplication::translate("CNameDlg", "Введите ваше имя:"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogUnits::DialogFont());
   const DialogUnits units(font());
@@ -18,7 +19,7 @@ CNameDlg::CNameDlg() : QDialog(nullptr) {
   nameEdit_->setMaxLength(kNameBoxLength);
   nameEdit_->setGeometry(units.Rect(32, 10, 99, 14));
 
-  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  auto* okButton = new QPushButton(QCoreApplication::translate("CNameDlg", "OK"), this);
   okButton->setObjectName(QStringLiteral("1"));
   okButton->setDefault(true);
   okButton->setGeometry(units.Rect(63, 28, 37, 14));

@@ -1,5 +1,6 @@
 #include "records/RecordsDlg.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,8 +21,11 @@ struct Column {
 };
 
 constexpr Column kColumns[] = {
-    {"Место", "place", Qt::AlignRight}, {"Имя", "name", Qt::AlignLeft},    {"Очки", "score", Qt::AlignRight},
-    {"Линии", "lines", Qt::AlignRight}, {"Время", "time", Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("CRecordsDlg", "Место"), "place", Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("CRecordsDlg", "Имя"), "name", Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("CRecordsDlg", "Очки"), "score", Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("CRecordsDlg", "Линии"), "lines", Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("CRecordsDlg", "Время"), "time", Qt::AlignRight},
 };
 
 QStringList Cells(const RecordRow& row) {
@@ -40,14 +44,15 @@ QLabel* Label(const QString& text, Qt::Alignment alignment, QWidget* parent) {
 
 CRecordsDlg::CRecordsDlg(const CRecords& records, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Рекорды"));
+  setWindowTitle(QCoreApplication::translate("CRecordsDlg", "Рекорды"));
   setFont(DialogUnits::DialogFont());
   const DialogUnits units(font());
 
   auto* table = new QGridLayout;
   table->setHorizontalSpacing(units.Size(8, 0).width());
   for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
-    QLabel* heading = Label(QString::fromUtf8(kColumns[column].heading), kColumns[column].alignment, this);
+    QLabel* heading =
+        Label(QCoreApplication::translate("CRecordsDlg", kColumns[column].heading), kColumns[column].alignment, this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -63,7 +68,7 @@ CRecordsDlg::CRecordsDlg(const CRecords& records, QWidget* parent)
   }
   table->setColumnStretch(1, 1);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(QCoreApplication::translate("CRecordsDlg", "OK"), this);
   ok->setObjectName(QStringLiteral("1"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

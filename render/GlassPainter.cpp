@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "game/FigureTable.h"
@@ -51,14 +52,14 @@ bool LooksAlike(const GlassCell& a, const GlassCell& b) {
 
 }  // namespace
 
-GlassDrawingFactory MakeGlassPainter(TextPainter& text, PictureSource& pictures) {
-  return [&text, &pictures](const CGlass& glass) -> std::unique_ptr<GlassDrawing> {
-    return std::make_unique<GlassPainter>(glass, text, pictures);
+GlassDrawingFactory MakeGlassPainter(TextPainter& text, PictureSource& pictures, const StatusLabels& labels) {
+  return [&text, &pictures, labels](const CGlass& glass) -> std::unique_ptr<GlassDrawing> {
+    return std::make_unique<GlassPainter>(glass, text, pictures, labels);
   };
 }
 
-GlassPainter::GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures)
-    : glass_(glass), text_(text), pictures_(pictures) {
+GlassPainter::GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures, StatusLabels labels)
+    : glass_(glass), text_(text), pictures_(pictures), labels_(std::move(labels)) {
   NextBackground();
   keep_.Reallocate(kStoreSide, kStoreSide);
   tiles_.Reallocate(kStoreSide, kStoreSide);
@@ -315,14 +316,17 @@ GlassPainter::Status GlassPainter::CurrentStatus() const {
 }
 
 void GlassPainter::DrawStatusLine(const Status& status) {
-  // Each buffer holds the longest text: every number at its full eleven characters.
-  char texts[4][48];
-  std::snprintf(texts[0], sizeof texts[0], "ОЧКИ %06i", status.score);
-  std::snprintf(texts[1], sizeof texts[1], " ЛИНИЙ %03i", status.lines);
-  std::snprintf(texts[2], sizeof texts[2], " УРОВЕНЬ %02i", status.level);
-  std::snprintf(texts[3], sizeof texts[3], "ВРЕМЯ %02i:%02i", status.seconds / 60, status.seconds % 60);
+  // Each buffer holds the longest number part: every number at its full eleven characters.
+  char numbers[4][32];
+  std::snprintf(numbers[0], sizeof numbers[0], " %06i", status.score);
+  std::snprintf(numbers[1], sizeof numbers[1], " %03i", status.lines);
+  std::snprintf(numbers[2], sizeof numbers[2], " %02i", status.level);
+  std::snprintf(numbers[3], sizeof numbers[3], " %02i:%02i", status.seconds / 60, status.seconds % 60);
+  // The lines and level texts begin with a space.
+  const std::array<std::string, 4> texts{labels_.score + numbers[0], " " + labels_.lines + numbers[1],
+                                         " " + labels_.level + numbers[2], labels_.time + numbers[3]};
   int x = kStatusLeft - kStatusGap;
-  for (const char* text : texts) {
+  for (const std::string& text : texts) {
     x = text_.DrawText(composition_, TextFont::Status, x + kStatusGap, 0, text, kWhite);
   }
 }

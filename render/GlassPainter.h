@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 #include "render/PictureSource.h"
 #include "render/RowSpans.h"
+#include "render/StatusLabels.h"
 
 class CGlass;
 class TextPainter;
@@ -17,8 +18,8 @@ class WindowSurface;
 // The drawing side of the glass over our surfaces: the composition, keep and
 // tile surfaces, the tile strip, frames with their status line, and the
 // background picture. The text painter and the pictures outlive every glass drawn with them.
-[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text,
-                                                   PictureSource& pictures = PictureSource::Shared());
+[[nodiscard]] GlassDrawingFactory MakeGlassPainter(TextPainter& text, PictureSource& pictures = PictureSource::Shared(),
+                                                   const StatusLabels& labels = {});
 
 // What MakeGlassPainter builds. It reads the glass's cells, CellSize and
 // statistics, never writes them; every random draw of the drawing rules is
@@ -52,7 +53,8 @@ class GlassPainter final : public GlassDrawing {
   static constexpr int kStatusRows = 48;
 
   // Builds the surfaces and loads the first background picture.
-  GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared());
+  GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared(),
+               StatusLabels labels = {});
 
   void PaintTiles() override;
   void DrawField() override;
@@ -117,6 +119,7 @@ class GlassPainter final : public GlassDrawing {
   const CGlass& glass_;
   TextPainter& text_;
   PictureSource& pictures_;
+  const StatusLabels labels_;
   Surface composition_;
   Surface keep_;
   Surface tiles_;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,7 +66,7 @@ void ReadInto(const SettingsStore& store, const char* name, int& field) {
 }  // namespace
 
 CSettingsDlg::CSettingsDlg(GameSettings& settings) : QDialog(nullptr), values_(settings) {
-  setWindowTitle(QStringLiteral("Настройка игры"));
+  setWindowTitle(QCoreApplication::translate("CSettingsDlg", "Настройка игры"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogUnits::DialogFont());
   BuildControls();
@@ -77,7 +78,8 @@ void CSettingsDlg::BuildControls() {
 
   // Created in the template's order, which is also the tab order; the group
   // box is a sibling drawn behind the boxes, as on the template.
-  Put(new QLabel(QStringLiteral("На каком уровне вы желаете играть ?"), this), units, kPromptPlace);
+  Put(new QLabel(QCoreApplication::translate("CSettingsDlg", "На каком уровне вы желаете играть ?"), this), units,
+      kPromptPlace);
 
   levelList_ = new QComboBox(this);
   levelList_->setObjectName(QStringLiteral("1001"));
@@ -91,13 +93,16 @@ void CSettingsDlg::BuildControls() {
   levelList_->installEventFilter(this);
   levelList_->lineEdit()->installEventFilter(this);
 
-  Put(new QGroupBox(QStringLiteral("Настройка"), this), units, kGroupPlace);
-  oneLevelBox_ = MakeBox(this, "1002", QStringLiteral("Играть все время на одном уровне"), units, kOneLevelPlace);
-  allLevelBox_ = MakeBox(this, "1003", QStringLiteral("Уровень игры постепенно увеличивается"), units, kAllLevelPlace);
-  musicBox_ = MakeBox(this, "1006", QStringLiteral("Играет музыка"), units, kMusicPlace);
-  soundsBox_ = MakeBox(this, "1007", QStringLiteral("Звучат звуки"), units, kSoundsPlace);
+  Put(new QGroupBox(QCoreApplication::translate("CSettingsDlg", "Настройка"), this), units, kGroupPlace);
+  oneLevelBox_ = MakeBox(this, "1002", QCoreApplication::translate("CSettingsDlg", "Играть все время на одном уровне"),
+                         units, kOneLevelPlace);
+  allLevelBox_ =
+      MakeBox(this, "1003", QCoreApplication::translate("CSettingsDlg", "Уровень игры постепенно увеличивается"), units,
+              kAllLevelPlace);
+  musicBox_ = MakeBox(this, "1006", QCoreApplication::translate("CSettingsDlg", "Играет музыка"), units, kMusicPlace);
+  soundsBox_ = MakeBox(this, "1007", QCoreApplication::translate("CSettingsDlg", "Звучат звуки"), units, kSoundsPlace);
 
-  acceptButton_ = new QPushButton(QStringLiteral("Принимаю"), this);
+  acceptButton_ = new QPushButton(QCoreApplication::translate("CSettingsDlg", "Принимаю"), this);
   acceptButton_->setObjectName(QStringLiteral("1004"));
   // Not the default: Enter presses it only while it has the focus (see keyPressEvent).
   acceptButton_->setAutoDefault(false);
@@ -179,7 +184,8 @@ void CSettingsDlg::OnEnter() {
 void CSettingsDlg::Initialise() {
   ShowFields();
   levelList_->clear();
-  for (int i = 0; i < kLevels; ++i) levelList_->addItem(QStringLiteral("Уровень %1").arg(i));
+  for (int i = 0; i < kLevels; ++i)
+    levelList_->addItem(QCoreApplication::translate("CSettingsDlg", "Уровень %1").arg(i));
   if (LoadSettings()) {
     levelList_->setCurrentIndex(values_.LevelNumber);  // outside 0-9: no selection
     ShowFields();

@@ -50,8 +50,9 @@ class NoPictures final : public PictureSource {
 struct PaintedGlass {
   static constexpr uint32_t kMark = 0x123456;
 
-  explicit PaintedGlass(TextPainter& text, bool rebuild = true, PictureSource& pictures = PictureSource::Shared())
-      : painter(std::make_unique<GlassPainter>(glass, text, pictures)) {
+  explicit PaintedGlass(TextPainter& text, bool rebuild = true, PictureSource& pictures = PictureSource::Shared(),
+                        const StatusLabels& labels = {})
+      : painter(std::make_unique<GlassPainter>(glass, text, pictures, labels)) {
     if (rebuild) {
       RebuildTiles(25);
     }

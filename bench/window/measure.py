@@ -9,7 +9,17 @@ as a player's machine pays for it:
     X server, and of both together (utime + stime from /proc/PID/stat);
   - the burst of six full rows: its frames per second (median of several
     bursts) against a bare loop of 1 ms sleeps on the same machine;
+  - over the same runs, what the game writes to storage per minute of play
+    (write_bytes of /proc/PID/io), with its directory on the disk and the
+    measurement's own files (the tick log, the disk audio driver's output) in
+    /dev/shm, so that only the game's saves count;
   - peak resident memory (VmHWM) of the game at the end of the run;
+  - under C.UTF-8, de_DE.UTF-8 (a language without a translation, so the
+    Russian texts) and en_US.UTF-8, starts taken in turns: the time to the
+    first frame and the peak memory after a second of play, each the median
+    of several starts; English against German is what the translations cost,
+    both paying the same for their C library locale (the other figures are
+    taken under C.UTF-8);
   - the floor, for comparison only: a bare Qt window of the glass's size
     (bench/window/FloorWindow.cpp) that repaints 160 changed pixels at the same
     periods, and one repaint per 1 ms sleep of 160 pixels and of a burst
@@ -23,9 +33,11 @@ game's default, the socket. The game writes its
 tick count and its bursts with VORDEX_TICK_LOG=FILE (see app/TickLog.h)."""
 
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
@@ -46,6 +58,12 @@ MIN_TICKS = {25: 0.99, 5: 0.99}
 MIN_BURST_SHARE = 0.80
 MAX_STARTUP_MS = 75
 MAX_RSS_MB = 45
+MAX_DISK_MB_PER_MINUTE = {25: 1.0}
+# English against German in the same run: the translations cost no more than noise.
+MAX_ENGLISH_STARTUP = 1.10
+MAX_ENGLISH_RSS_MB = 0.5
+LOCALES = (("C.UTF-8", {"LANG": "C.UTF-8"}), ("de_DE.UTF-8", {"LANG": "de_DE.UTF-8"}),
+           ("en_US.UTF-8", {"LANG": "en_US.UTF-8"}))
 
 
 def read_log(path):
@@ -60,6 +78,15 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime + stime
+
+
+def written_bytes(pid):
+    """What the process has caused to be sent to storage so far."""
+    with open(f"/proc/{pid}/io") as f:
+        for line in f:
+            if line.startswith("write_bytes:"):
+                return int(line.split()[1])
+    return 0
 
 
 def peak_rss_mb(pid):
@@ -92,19 +119,22 @@ def measure_rate(session, process, log, seconds, period_ms):
     start = next_log(log, 0 if not read_log(log) else read_log(log)["now_ns"])
     game0 = cpu_seconds(process.pid)
     x0 = cpu_seconds(session.xvfb.pid)
+    disk0 = written_bytes(process.pid)
     wall0 = time.monotonic()
     time.sleep(seconds)
     end = next_log(log, start["now_ns"] + int(seconds * 1e9) - 1)
     wall = time.monotonic() - wall0
     game = (cpu_seconds(process.pid) - game0) / wall
     x = (cpu_seconds(session.xvfb.pid) - x0) / wall
+    disk = (written_bytes(process.pid) - disk0) / wall * 60 / 1e6
     elapsed = (end["now_ns"] - start["now_ns"]) / 1e9
     ticks = (end["timer1"] - start["timer1"]) / elapsed
     rate = 1000.0 / period_ms
     print(f"period {period_ms:>2} ms: {ticks:6.1f} ticks/s of {rate:5.1f} ({100 * ticks / rate:5.1f} %); "
           f"CPU of one core: game {100 * game:5.2f} %, X server {100 * x:5.2f} %, "
-          f"together {100 * (game + x):5.2f} % over {elapsed:.1f} s (load {load_average()})")
-    return ticks / rate, game + x
+          f"together {100 * (game + x):5.2f} % over {elapsed:.1f} s (load {load_average()}); "
+          f"written to storage {disk:.3f} MB per minute")
+    return ticks / rate, game + x, disk
 
 
 def measure_startup(starts=STARTS):
@@ -125,6 +155,36 @@ def measure_startup(starts=STARTS):
     print(f"start to first frame: median {statistics.median(times):.0f} ms "
           f"(min {min(times):.0f}, max {max(times):.0f}, {starts} starts)")
     return statistics.median(times)
+
+
+def measure_languages(starts=STARTS):
+    """Start to first frame and peak memory after a second of play, under each
+    of LOCALES in turn; returns English's start and memory against German's."""
+    times = {name: [] for name, _ in LOCALES}
+    peaks = {name: [] for name, _ in LOCALES}
+    for _ in range(starts):
+        for name, locale in LOCALES:
+            session = harness.Session()
+            try:
+                session.set_locale(**locale)
+                session.store_settings()
+                t0 = time.time_ns()
+                process = session.start_game(session.workdir())
+                first = wait_for(lambda: read_log(process.tick_log).get("first_frame_ns", 0), 10, "the first frame")
+                times[name].append((first - t0) / 1e6)
+                time.sleep(1.0)
+                peaks[name].append(peak_rss_mb(process.pid))
+                process.kill()
+            finally:
+                session.close()
+    for name, _ in LOCALES:
+        print(f"under {name}: start to first frame median {statistics.median(times[name]):.0f} ms, "
+              f"peak memory median {statistics.median(peaks[name]):.1f} MB ({starts} starts)")
+    _, (german, _), (english, _) = LOCALES
+    startup = statistics.median(times[english]) / statistics.median(times[german])
+    memory = statistics.median(peaks[english]) - statistics.median(peaks[german])
+    print(f"English against German: start {100 * startup:.0f} %, peak memory {memory:+.2f} MB")
+    return startup, memory
 
 
 def bare_sleep_rate(frames=200):
@@ -233,10 +293,14 @@ def main():
     print(f"X transport: {'shared memory' if shared else 'the socket'} "
           f"(QT_XCB_NO_MITSHM {'unset' if value is None else repr(value)})")
     startup = measure_startup()
+    english_startup, english_memory = measure_languages()
     burst = measure_burst()
 
     session = harness.Session()
+    scratch = tempfile.mkdtemp(prefix="vordex-measure-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     try:
+        session.logs = scratch
+        session.env["SDL_DISKAUDIOFILE"] = os.path.join(scratch, "sound.raw")
         session.store_settings(all_level=1, level=9)
         work = session.workdir()
         process = session.start_game(work)
@@ -261,19 +325,26 @@ def main():
         print(f"peak resident memory: {rss:.1f} MB")
     finally:
         session.close()
+        shutil.rmtree(scratch, ignore_errors=True)
 
     failures = []
-    for period, (ticks, cpu) in ((25, slow), (5, fast)):
+    for period, (ticks, cpu, disk) in ((25, slow), (5, fast)):
         if ticks < MIN_TICKS[period]:
             failures.append(f"ticks at {period} ms below {100 * MIN_TICKS[period]:.0f} % of the timer's rate")
         if cpu > MAX_CPU[period]:
             failures.append(f"game and X server at {period} ms above {100 * MAX_CPU[period]:.1f} % of a core")
+        if disk > MAX_DISK_MB_PER_MINUTE.get(period, float("inf")):
+            failures.append(f"more than {MAX_DISK_MB_PER_MINUTE[period]} MB a minute written at {period} ms")
     if burst < MIN_BURST_SHARE:
         failures.append(f"burst below {100 * MIN_BURST_SHARE:.0f} % of the bare sleep loop")
     if startup > MAX_STARTUP_MS:
         failures.append(f"start-up above {MAX_STARTUP_MS} ms")
     if rss > MAX_RSS_MB:
         failures.append(f"peak memory above {MAX_RSS_MB} MB")
+    if english_startup > MAX_ENGLISH_STARTUP:
+        failures.append(f"start-up in English above {100 * MAX_ENGLISH_STARTUP:.0f} % of German's")
+    if english_memory > MAX_ENGLISH_RSS_MB:
+        failures.append(f"peak memory in English more than {MAX_ENGLISH_RSS_MB} MB above German's")
     measure_floor(seconds, {25: slow[1], 5: fast[1]}, burst)
     print("all within bounds" if not failures else "OUT OF BOUNDS: " + "; ".join(failures))
     return 1 if failures else 0

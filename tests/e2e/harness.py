@@ -23,6 +23,9 @@ BACKGROUND = (100, 109, 147)  # 0x936D64 in the game's 0x00BBGGRR order
 COLUMNS, ROWS, CELL = 80, 50, 10
 MAIN_TITLE_SUFFIX = " - VordexMFC"
 TOOL_TIMEOUT = 20  # seconds for one xdotool, import or vordex-send call
+# Where locales the machine lacks are made for the tests (see generated_locales).
+LOCALES = os.environ.get("VORDEX_LOCALES") or os.path.join(tempfile.gettempdir(), f"vordex-locales-{os.getuid()}")
+LOCALE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -88,6 +91,7 @@ class Session:
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="vordex-e2e-")
+        self.logs = self.root  # where start_game puts each game's tick log
         self.processes = []
         self.xvfb = None
         try:
@@ -97,9 +101,7 @@ class Session:
             raise
 
     def _start(self):
-        self.config = os.path.join(self.root, "config")
-        os.makedirs(self.config)
-        self.channel_base = f"vordex-e2e-{os.getpid()}-"
+        self._prepare()
         read_fd, write_fd = os.pipe()
         self.xvfb = spawn(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
@@ -112,14 +114,41 @@ class Session:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=self.config,
-                        VORDEX_CHANNEL_BASE=self.channel_base, QT_QPA_PLATFORM="xcb",
-                        XDG_RUNTIME_DIR=self.root, SDL_AUDIODRIVER="disk",
-                        SDL_DISKAUDIOFILE=os.path.join(self.root, "sound.raw"))
-        self.env.pop("VORDEX_TICK_LOG", None)
+        self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+
+    def _prepare(self):
+        self.config = os.path.join(self.root, "config")
+        os.makedirs(self.config)
+        self.channel_base = f"vordex-e2e-{os.getpid()}-"
+
+    def _game_env(self, **display):
+        """The games' environment: this session's display, files and channel names."""
+        env = dict(os.environ, XDG_CONFIG_HOME=self.config, VORDEX_CHANNEL_BASE=self.channel_base,
+                   XDG_RUNTIME_DIR=self.root, SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=os.path.join(self.root, "sound.raw"), **display)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VORDEX_TICK_LOG"):
+            if name not in display:
+                env.pop(name, None)
+        # The game's texts follow the locale: the tests' own is C, whatever the machine's.
+        for name in (*LOCALE_VARIABLES, "LOCPATH"):
+            env.pop(name, None)
+        env["LANG"] = "C.UTF-8"
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-        self.env["LSAN_OPTIONS"] = ":".join(
+        env["LSAN_OPTIONS"] = ":".join(
             filter(None, [os.environ.get("LSAN_OPTIONS", ""), f"suppressions={suppressions}"]))
+        return env
+
+    def set_locale(self, **variables):
+        """The locale of the games started from now on: only the variables given
+        (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), with the locales they name made
+        if the machine lacks them."""
+        for name in LOCALE_VARIABLES:
+            self.env.pop(name, None)
+        self.env.pop("LOCPATH", None)
+        self.env.update(variables)
+        named = {value for name, value in variables.items() if name != "LANGUAGE" and "_" in value}
+        if named:
+            self.env["LOCPATH"] = generated_locales(*sorted(named))
 
     def close(self):
         for process in [*self.processes, self.xvfb]:
@@ -150,6 +179,10 @@ class Session:
             f.write(f"[Software.VordexMFC]\nAllLevel={all_level}\nLevelNumber={level}\n"
                     f"Music=0\nOneLevel={1 - all_level}\nSounds=0\n")
 
+    def forget_settings(self):
+        """The next game starts as on the very first start: no settings stored."""
+        shutil.rmtree(os.path.join(self.config, "VordexMFC"), ignore_errors=True)
+
     def stored_settings(self):
         path = os.path.join(self.config, "VordexMFC", "VordexMFC.ini")
         if not os.path.exists(path):
@@ -169,7 +202,7 @@ class Session:
             shutil.copy(WAVE, workdir)
         number = len(self.processes)
         log = open(os.path.join(self.root, f"game-{number}.log"), "wb")
-        tick_log = os.path.join(self.root, f"ticks-{number}.log")
+        tick_log = os.path.join(self.logs, f"ticks-{number}.log")
         process = spawn([GAME, *args], cwd=workdir, env=dict(self.env, VORDEX_TICK_LOG=tick_log),
                         stdout=log, stderr=subprocess.STDOUT)
         log.close()
@@ -274,6 +307,93 @@ class Session:
         send_delete_window(self.display, window)
 
 
+class WestonSession(Session):
+    """A desktop without X: weston's headless back-end with its pixman renderer
+    (so that it has pixels to take screenshots of), and neither DISPLAY nor
+    QT_QPA_PLATFORM for the games, which choose their platform themselves.
+    weston logs every protocol request of its clients. Headless weston has no
+    seat: no keyboard or pointer reaches a window, and there are no X tools;
+    keys come through the key channel."""
+
+    SOCKET = "wayland-vordex"
+
+    def _start(self):
+        self._prepare()
+        # The X tests' attribute: the display server, ended with the session.
+        self.xvfb = self._start_weston("headless-backend.so")
+
+    def _start_weston(self, backend, **env):
+        self.weston_log = os.path.join(self.root, "weston.log")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.root, **env)
+        env.pop("WAYLAND_DISPLAY", None)
+        weston = spawn(
+            ["weston", f"--backend={backend}", "--use-pixman", f"--socket={self.SOCKET}",
+             "--no-config", "--idle-time=0", f"--width={SCREEN_W}", f"--height={SCREEN_H}",
+             "--debug", "--logger-scopes=log,proto", f"--log={self.weston_log}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(os.path.join(self.root, self.SOCKET)) or weston.poll() is not None,
+                 TOOL_TIMEOUT, "weston's socket")
+        if weston.poll() is not None:
+            raise RuntimeError("weston did not start")
+        self.env = self._game_env(WAYLAND_DISPLAY=self.SOCKET)
+        # Qt's Wayland plug-in loads Mesa's EGL, which leaves a leak of its own
+        # and is unloaded before the sanitizer looks: only the slow unwinder
+        # names the libraries that lsan.supp passes over.
+        self.env["ASAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("ASAN_OPTIONS", ""), "fast_unwind_on_malloc=0"]))
+        return weston
+
+    def protocol_requests(self, request):
+        """The arguments of every request of that name that weston logged, as
+        text, for example 'xdg_toplevel.set_app_id'."""
+        return self._logged("rq", request)
+
+    def protocol_events(self, event):
+        """Likewise for the events weston sent, for example 'wl_keyboard.enter'."""
+        return self._logged("ev", event)
+
+    def _logged(self, direction, message):
+        interface, name = message.split(".")
+        with open(self.weston_log, errors="replace") as f:
+            return [line.split(f".{name}(", 1)[1].rsplit(")", 1)[0] for line in f
+                    if f" {direction} {interface}@" in line and f".{name}(" in line]
+
+    def screenshot(self):
+        """weston's own screenshooter, which --debug allows."""
+        shots = tempfile.mkdtemp(dir=self.root)
+        try:
+            subprocess.run(["weston-screenshooter"], cwd=shots, env=self.env, check=True,
+                           capture_output=True, timeout=TOOL_TIMEOUT)
+            (name,) = os.listdir(shots)
+            return Screenshot(png_pixels(os.path.join(shots, name)))
+        finally:
+            shutil.rmtree(shots, ignore_errors=True)
+
+
+class WestonOnXSession(WestonSession):
+    """weston's X11 back-end in a window of an Xvfb: weston's seat is that X
+    server's keyboard, so xdotool's keys reach the games' Wayland windows as
+    a real keyboard's, through weston. The games see no DISPLAY."""
+
+    def _start(self):
+        Session._start(self)
+        self.x_env = self.env
+        self.processes.append(self._start_weston("x11-backend.so", DISPLAY=self.display))
+
+    def x(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.x_env, capture_output=True, text=True,
+                                timeout=TOOL_TIMEOUT)
+        if check and result.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+
+def png_pixels(path):
+    """A picture's pixels as 8-bit RGB rows."""
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True,
+                          timeout=TOOL_TIMEOUT).stdout
+
+
 class _XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -307,6 +427,35 @@ def send_delete_window(display_name, window):
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
+
+
+# --- locales ---------------------------------------------------------------
+
+def generated_locales(*names):
+    """A directory for LOCPATH that holds the named locales ("en_US.UTF-8"),
+    made once with localedef from the machine's locale sources (Debian's
+    package "locales"), whatever the machine has generated itself; tests
+    running side by side share it."""
+    os.makedirs(LOCALES, exist_ok=True)
+    for name in names:
+        target = os.path.join(LOCALES, name)
+        if os.path.isfile(os.path.join(target, "LC_CTYPE")):
+            continue
+        source, _, charmap = name.partition(".")
+        scratch = tempfile.mkdtemp(dir=LOCALES)
+        try:
+            made = os.path.join(scratch, name)
+            result = subprocess.run(["localedef", "-i", source, "-f", charmap or "UTF-8", made],
+                                    capture_output=True, text=True, timeout=120)
+            if not os.path.isfile(os.path.join(made, "LC_CTYPE")):
+                raise RuntimeError(f"localedef could not make {name}: {result.stderr.strip()}")
+            try:
+                os.rename(made, target)
+            except OSError:
+                pass  # another test made it first
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+    return LOCALES
 
 
 # --- the game's files ----------------------------------------------------

@@ -32,6 +32,16 @@ def crowded_field():
     return cells
 
 
+def file_bytes(path):
+    """A file's bytes, or None where there is none (a game that was paused from
+    its start never saves its glass)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
 class ReplayTest(unittest.TestCase):
     def setUp(self):
         self.s = harness.Session()
@@ -87,10 +97,11 @@ class ReplayTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         return json.loads(result.stdout), where
 
-    def assert_replayed(self, journal=None):
+    def assert_replayed(self, journal=None, work=None):
         """The replay ends as the window did: its state (which the window wrote as the
         journal's last line), its save1.vdx and its records.dat."""
         journal = journal or self.journal
+        work = work or self.work
         with open(journal) as f:
             last = f.read().splitlines()[-1].split()
         self.assertEqual(last[0], "end", "the journal is complete")
@@ -103,8 +114,8 @@ class ReplayTest(unittest.TestCase):
                           int(rand_state)))
         self.assertEqual(state["PlayTime"], round(float(play_time), 3))
         for name in ("save1.vdx", "records.dat"):
-            with open(os.path.join(self.work, name), "rb") as window, open(os.path.join(where, name), "rb") as replay:
-                self.assertEqual(replay.read(), window.read(), f"the window's {name}")
+            self.assertEqual(file_bytes(os.path.join(where, name)), file_bytes(os.path.join(work, name)),
+                             f"the window's {name}")
         return state
 
     def journal_lines(self, journal=None):
@@ -222,6 +233,76 @@ class ReplayTest(unittest.TestCase):
         self.assertEqual([line for line in lines if line.startswith("leave")], ["leave 0", "leave 1"])
         state = self.assert_replayed(journal)
         self.assertEqual(harness.read_records(self.work)[0][:3], (b"Closer", state["Score"], state["Lines"]))
+
+    def channel_files(self, base):
+        """Player 1's socket and lock file, of the channel names that start with base."""
+        directory = os.path.join(self.s.root, "vordex")
+        return [name for name in (base + "1", base + "1.lock") if os.path.exists(os.path.join(directory, name))]
+
+    def test_signals_end_the_game_as_closing_its_window_does(self):
+        """Each signal to a game of its own, all at once: the ones that end it
+        do so as the window's destruction does (the journal ends with its end
+        line and replays in step, the key channel's files are gone); SIGQUIT
+        keeps its meaning, the default action at once; SIGPIPE is ignored, and
+        so is a SIGHUP that was ignored when the game started (nohup)."""
+        cases = [  # the signal, the status it ends the game with (None: it plays on), ignored at the start
+            (signal.SIGTERM, 0, False),
+            (signal.SIGINT, 0, False),
+            (signal.SIGHUP, 0, False),
+            (signal.SIGUSR1, 0, False),
+            (signal.SIGQUIT, -signal.SIGQUIT, False),
+            (signal.SIGPIPE, None, False),
+            (signal.SIGHUP, None, True),
+        ]
+        self.s.store_settings()
+        games = []
+        for sig, _, ignored in cases:
+            label = sig.name + ("-ignored" if ignored else "")
+            work = self.s.workdir(label)
+            journal = os.path.join(work, "game.vdj")
+            base = f"{self.s.channel_base}{label}-"
+            self.s.env["VORDEX_CHANNEL_BASE"] = base
+            before = signal.signal(sig, signal.SIG_IGN) if ignored else None
+            try:
+                games.append((label, work, journal, base, self.s.start_game(work, ["--record", journal])))
+            finally:
+                if ignored:
+                    signal.signal(sig, before)
+        wait_for(lambda: all(self.s.timer_ticks(game[-1]) >= 10 for game in games), 20, "every game ticking")
+        for _, _, _, base, _ in games:
+            self.assertTrue(self.channel_files(base), "the channel is open")
+        for (sig, _, _), (_, _, _, _, process) in zip(cases, games):
+            process.send_signal(sig)
+        for (sig, status, _), (label, work, journal, base, process) in zip(cases, games):
+            with self.subTest(label):
+                if status is None:
+                    self.s.wait_ticks(process, 10)
+                    self.assertIsNone(process.poll(), "the game plays on")
+                    process.send_signal(signal.SIGTERM)
+                    status = 0
+                self.assertEqual(process.wait(timeout=10), status, self.s.output_of(process))
+                if sig == signal.SIGQUIT:
+                    continue
+                self.assertEqual(self.channel_files(base), [], "the channel's files are removed")
+                self.assert_replayed(journal, work)
+
+    def test_a_hangup_during_the_name_dialog_keeps_the_result(self):
+        """The terminal closes while the name dialog of a game over waits: the
+        result goes into the table, as after SIGTERM, and the journal is whole."""
+        self.s.store_settings()
+        harness.write_snapshot(self.work, crowded_field())
+        harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
+        process, _ = self.start()
+        name = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 20, "the name dialog")[0]
+        self.s.focus(name)
+        self.s.type_text("Hup")
+        process.send_signal(signal.SIGHUP)
+        self.assertEqual(process.wait(timeout=10), 0, self.s.output_of(process))
+        self.assertIn("name -", self.journal_lines(), "the dialog closed without OK")
+        self.assert_replayed()
+        best = harness.read_records(self.work)[0]
+        self.assertEqual(best[0], b"", "the result is in the table, without a name")
+        self.assertGreater(best[1], 0)
 
 
 if __name__ == "__main__":

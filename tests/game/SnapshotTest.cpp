@@ -106,6 +106,29 @@ TEST_F(Snapshot, TheTickSavesOnlyLockedCells) {
   }
 }
 
+// The falling figure is not in the file: while it falls, the tick's saves find
+// the bytes on disk already and leave the file alone; a lock changes them.
+TEST_F(Snapshot, TheTickRewritesTheFileOnlyWhenItsCellsChange) {
+  const auto inode = [] {
+    struct stat info {};
+    return ::stat(kSnapshotFile, &info) == 0 ? info.st_ino : 0;
+  };
+  TheGame().RebuildTiles(10);
+  UseFigure(FigureTable()[2], 10, 10);
+  Ticks(5);
+  const ino_t first = inode();
+  ASSERT_NE(first, 0u);
+  Ticks(200);
+  ASSERT_EQ(State().FigureY, 30) << "still falling";
+  EXPECT_EQ(inode(), first) << "20 saves of the same cells";
+  State().DropHeld = true;
+  Ticks(20);
+  ASSERT_LT(State().FigureY, 30) << "locked and the next one spawned";
+  EXPECT_NE(inode(), first);
+  Figure().Erase(Glass(), State().FigureX, State().FigureY);
+  EXPECT_EQ(FileBytes(kSnapshotFile), Cells()) << "the locked cells";
+}
+
 TEST_F(Snapshot, ASaveThatFallsOnTimer2IsSkipped) {
   Ticks(4);
   TheGame().Tick(2);

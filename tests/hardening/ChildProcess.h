@@ -1,5 +1,6 @@
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,4 +27,10 @@ inline int RunInChild(const std::function<int()>& body, std::chrono::seconds lim
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Makes this process (a child of the test) the given user alone, for what root
+// would otherwise do through any permission.
+[[nodiscard]] inline bool BecomeUser(uid_t user, gid_t group) {
+  return setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0 && setresuid(user, user, user) == 0;
 }

@@ -1,5 +1,5 @@
 // The game's own files replaced by things that are not files: a directory, a
-// dangling link, a link to a directory, a FIFO. Nothing hangs or crashes, loads
+// dangling link, a link to a directory, a FIFO (also in a temporary's place). Nothing hangs or crashes, loads
 // change nothing, saves fail quietly or replace the odd thing with a whole file.
 // And a read-only working directory: the game plays on and nothing on disk changes.
 #include <gtest/gtest.h>
@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OddFileCase{"SnapshotIsAFifo", kSnapshotFile, Oddity::Fifo},
                     OddFileCase{"RecordsIsADirectory", kRecordsFile, Oddity::Directory},
                     OddFileCase{"RecordsIsADanglingLink", kRecordsFile, Oddity::DanglingLink},
-                    OddFileCase{"RecordsIsAFifo", kRecordsFile, Oddity::Fifo}),
+                    OddFileCase{"RecordsIsAFifo", kRecordsFile, Oddity::Fifo},
+                    OddFileCase{"SnapshotsTemporaryIsAFifo", ".save1.vdx.vordex-tmp", Oddity::Fifo},
+                    OddFileCase{"RecordsTemporaryIsAFifo", ".records.dat.vordex-tmp", Oddity::Fifo}),
     [](const testing::TestParamInfo<OddFileCase>& param) { return std::string(param.param.label); });
 
 class OddSnapshotFile : public TempDirTest {};

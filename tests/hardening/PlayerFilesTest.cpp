@@ -4,7 +4,6 @@
 // writes through any permission), and the test checks what is left on disk and
 // what the game said on standard error.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -174,11 +173,6 @@ void FreeTheDisk(FullBy by, const fs::path& game) {
   }
 }
 
-bool BecomeThePlayer() {
-  return setgroups(0, nullptr) == 0 && setresgid(kPlayerGroup, kPlayerGroup, kPlayerGroup) == 0 &&
-         setresuid(kPlayer, kPlayer, kPlayer) == 0;
-}
-
 // What a game does with the three files: the table loaded and a typed-in
 // result saved, the snapshot saved twice (every tenth tick), the settings of a
 // first start stored; then, on a full disk, room is made, the snapshot is saved
@@ -186,7 +180,7 @@ bool BecomeThePlayer() {
 // tmpfs goes with the child, so its files are copied out to seen.
 int PlayAndSave(const FileCase& c, const fs::path& game, const fs::path& elsewhere, const fs::path& errors) {
   const FullBy full = c.setup == Setup::FullDisk ? FillTheDisk(c, game, elsewhere) : FullBy::SizeLimit;
-  if (geteuid() == 0 && c.setup != Setup::FileOfThePlayerSavedByRoot && !BecomeThePlayer()) return 3;
+  if (geteuid() == 0 && c.setup != Setup::FileOfThePlayerSavedByRoot && !BecomeUser(kPlayer, kPlayerGroup)) return 3;
   const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(game.c_str()) != 0) return 4;
   setenv("XDG_CONFIG_HOME", (game / "config").c_str(), 1);

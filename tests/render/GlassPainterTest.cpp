@@ -176,7 +176,9 @@ TEST_F(GlassPainterTest, ConstructionTakesNoDrawsAndTheFirstRebuildPaintsAtSizeT
 }
 
 TEST_F(GlassPainterTest, StatusTextsAreFormattedAndSpacedFromTheGlassStatistics) {
+  const StatusLabels english{"SCORE", "LINES", "LEVEL", "TIME"};
   struct Case {
+    StatusLabels labels;
     int score;
     int lines;
     int level;
@@ -184,14 +186,19 @@ TEST_F(GlassPainterTest, StatusTextsAreFormattedAndSpacedFromTheGlassStatistics)
     std::array<std::string, 4> texts;
   };
   const std::vector<Case> cases{
-      {0, 0, 1, 0.0, {"ОЧКИ 000000", " ЛИНИЙ 000", " УРОВЕНЬ 01", "ВРЕМЯ 00:00"}},
-      {1234567, 12345, 12, 3725.9, {"ОЧКИ 1234567", " ЛИНИЙ 12345", " УРОВЕНЬ 12", "ВРЕМЯ 62:05"}},
-      {1500, 4, 3, 6000.0, {"ОЧКИ 001500", " ЛИНИЙ 004", " УРОВЕНЬ 03", "ВРЕМЯ 100:00"}},
-      {-5, 0, 1, 59.99, {"ОЧКИ -00005", " ЛИНИЙ 000", " УРОВЕНЬ 01", "ВРЕМЯ 00:59"}},
+      {{}, 0, 0, 1, 0.0, {"ОЧКИ 000000", " ЛИНИЙ 000", " УРОВЕНЬ 01", "ВРЕМЯ 00:00"}},
+      {{}, 1234567, 12345, 12, 3725.9, {"ОЧКИ 1234567", " ЛИНИЙ 12345", " УРОВЕНЬ 12", "ВРЕМЯ 62:05"}},
+      {{}, 1500, 4, 3, 6000.0, {"ОЧКИ 001500", " ЛИНИЙ 004", " УРОВЕНЬ 03", "ВРЕМЯ 100:00"}},
+      {{}, -5, 0, 1, 59.99, {"ОЧКИ -00005", " ЛИНИЙ 000", " УРОВЕНЬ 01", "ВРЕМЯ 00:59"}},
+      // Other words keep the numbers, the spaces and the gaps as they are.
+      {english, 0, 0, 1, 0.0, {"SCORE 000000", " LINES 000", " LEVEL 01", "TIME 00:00"}},
+      {english, 1234567, 12345, 12, 3725.9, {"SCORE 1234567", " LINES 12345", " LEVEL 12", "TIME 62:05"}},
+      {{"", "", "", ""}, 7, 8, 9, 61.0, {" 000007", "  008", "  09", " 01:01"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts[0]);
     RecordingText text;
-    PaintedGlass rig(text);
+    PaintedGlass rig(text, true, PictureSource::Shared(), c.labels);
     rig.glass.Score = c.score;
     rig.glass.Lines = c.lines;
     rig.glass.Level = c.level;
