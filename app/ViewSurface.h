@@ -7,7 +7,9 @@
 class QImage;
 
 // The game view's drawing surface. Show hands the damage to the view, which
-// puts just that region on the window at once.
+// puts just that region on the window at once: straight into its X window
+// where it can, otherwise into the window's backing store and out to the
+// window system, or by a repaint of the region where the window cannot take it so.
 class ViewSurface final : public WindowSurface {
  public:
   // show puts the damage on the window; beforeWrite returns once the window

@@ -22,18 +22,13 @@
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
+#include "game/GameSession.h"
+#include "game/TimerPeriod.h"
 #include "platform/SoundPlayer.h"
-#include "records/RecordPrompts.h"
 #include "remote/KeyChannel.h"
-#include "render/GlassPainter.h"
 #include "render/PictureSource.h"
-#include "render/ViewPaint.h"
-#include "replay/GameLayer.h"
 
 namespace {
-
-constexpr int kStartPeriod = 25;
-constexpr int kCountPeriod = 10'000;
 
 // The key channel of this process: opened once, never closed.
 KeyChannel& Channel() {
@@ -70,20 +65,20 @@ uint32_t Milliseconds() {
 
 CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
     : QWidget(frame),
-      layer_(layer != nullptr ? *layer : GameLayer::PassThrough()),
       dialogs_(frame),
       surface_([this](const Damage& damage) { ShowDamage(damage); },
                [this] {
                  if (direct_) direct_->AwaitPut();
                }) {
-  const uint32_t seed = Milliseconds();
-  const GlassDrawingFactory painter =
-      MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()), TranslatedStatusLabels());
-  prompts_ = &layer_.WrapPrompts(dialogs_);
-  session_ = std::make_unique<GameSession>(painter, seed, layer_.WrapHost(*this));
-  layer_.Seeded(seed);
-  input_ = &layer_.WrapInput(GetGame());
-  keys_ = std::make_unique<KeyRouter>(*this, *input_);
+  HostParts parts;
+  parts.seed = Milliseconds();
+  parts.surface = &surface_;
+  parts.text = &text_;
+  parts.pictures = &PictureSource::Shared();
+  parts.labels = TranslatedStatusLabels();
+  parts.layer = layer;
+  game_ = HostGame({*this, *this, *this, *this, *this, dialogs_}, std::move(parts));
+  keys_ = std::make_unique<KeyRouter>(*this, *game_);
   tickLog_ = TickLog::FromEnvironment();
   direct_ = std::make_unique<DirectPresenter>(*this, surface_, [this] { RefreshStore(); });
   // The view paints every pixel itself: nothing is erased before it paints.
@@ -93,7 +88,7 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CVordexMFCView::~CVordexMFCView() { layer_.Ended(GetGame(), Glass()); }
+CVordexMFCView::~CVordexMFCView() = default;
 
 void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   document_ = &document;
@@ -101,8 +96,7 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
   WatchChannel();
-  layer_.Started(
-      {settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
+  game_->Started(timer1Period_);
   if (Channel().PlayerNumber() == 0) {
     // The text as a literal here, so that it is found for translation.
     static_assert(std::string_view(kChannelErrorText) == "ERROR - Create mail slot for two player");
@@ -115,7 +109,7 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
 
 void CVordexMFCView::OnInitialUpdate() {
   RunInitialUpdateStep(settings_);
-  layer_.SettingsShown();
+  game_->SettingsShown();
 }
 
 void CVordexMFCView::StartTimer1(int milliseconds) {
@@ -137,7 +131,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
     }
     DeliverTimer1();
   } else if (event->timerId() == timer2_) {
-    input_->Tick(2);
+    game_->Tick(2);
   } else {
     QWidget::timerEvent(event);
   }
@@ -146,7 +140,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
 void CVordexMFCView::DeliverTimer1() {
   if (tickLog_) tickLog_->OnTimer1();
   ReadPads();
-  input_->Tick(1);
+  game_->Tick(1);
 }
 
 // Its first expiry is timer 1's next one (at once when timer 1 fell due during
@@ -165,13 +159,13 @@ void CVordexMFCView::StopTimer1StandIn() {
 
 void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    layer_.Fitted();
+    game_->Fitted();
     FitFrameToGlass();
   } else if (event->button() == Qt::RightButton) {
     settings_.exec();
-    layer_.SettingsShown();
+    game_->SettingsShown();
     StartTimer1(TimerPeriodFor(settingsValues_.LevelNumber));
-    layer_.PeriodChanged(timer1Period_);
+    game_->PeriodChanged(timer1Period_);
   }
   QWidget::mousePressEvent(event);
 }
@@ -206,9 +200,9 @@ void CVordexMFCView::FrameShown(const QRegion& region) {
 }
 
 void CVordexMFCView::PaintFrame() {
-  if (document_ != nullptr) document_->SetReferences(records_, Glass());
+  if (document_ != nullptr) document_->SetReferences(Records(), Glass());
   FitSurfaceToGlass();
-  layer_.Paint([this] { PaintGameView(Glass(), surface_, GetGame().State().Paused != 0, text_); });
+  game_->Paint();
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
@@ -330,7 +324,7 @@ uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 void CVordexMFCView::OfferRecord() {
   const bool standIn = inTimer1_;
   if (standIn) StartTimer1StandIn();
-  ::OfferRecord(Glass(), records_, *prompts_);
+  game_->OfferRecord();
   if (standIn) StopTimer1StandIn();
 }
 

@@ -21,9 +21,9 @@ class KeyChannel {
   // real game without meeting it.
   static constexpr const char* kBaseNameVariable = "VORDEX_CHANNEL_BASE";
 
-  // The socket path of a player's channel; empty when the channel directory
+  // The socket path of a player's channel; none when the channel directory
   // is refused (then NameError() says why).
-  [[nodiscard]] static std::string NameFor(int player);
+  [[nodiscard]] static std::optional<std::string> NameFor(int player);
   [[nodiscard]] static std::string NameError();
 
   // Tries player 1, then player 2; PlayerNumber() stays 0 when both fail, and
