@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/VordexMFCApp.h"
-#include "records/DialogUnits.h"
+#include "platform/DialogUnits.h"
 
 namespace {
 

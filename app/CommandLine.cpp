@@ -30,9 +30,9 @@ vordex-play starts it in ${XDG_DATA_HOME:-~/.local/share}/vordex. Qt's own
 settings come from its environment (WAYLAND_DISPLAY, DISPLAY,
 QT_QPA_PLATFORM). More in the manual: man 6 vordex.
 
-Exit status: 0 the window was closed (or the game ended on SIGTERM or
-SIGINT), 1 FILE or the journal could not be opened, or no display could be,
-2 bad arguments.
+Exit status: 0 the window was closed (or the game ended on SIGTERM, SIGINT,
+SIGHUP or SIGUSR1), 1 FILE or the journal could not be opened, or no display
+could be, 2 bad arguments.
 )");
 
 enum OptionId : int {

@@ -9,7 +9,6 @@
 #include "app/VordexMFCDoc.h"
 #include "app/VordexMFCView.h"
 #include "records/RecordPrompts.h"
-#include "replay/GameLayer.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   CGlass* glass = document_ != nullptr ? document_->Glass() : nullptr;
   CRecords* records = document_ != nullptr ? document_->Records() : nullptr;
-  if (view_ != nullptr) view_->Layer().Closing();
+  if (view_ != nullptr) view_->Hosted().Closing();
   if (glass != nullptr && records != nullptr && !ConfirmClose(*glass, *records, view_->Prompts())) {
     event->ignore();
     return;

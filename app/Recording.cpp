@@ -27,7 +27,9 @@ constexpr int kMaxSameSecond = 100;
   for (int n = 1; n <= kMaxSameSecond; ++n) {
     const QString path = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".vdj");
     if (QFileInfo::exists(path)) continue;
-    if (auto recorder = GameRecorder::Create(path.toStdString(), error, JournalWriter::Mode::New)) return recorder;
+    GameRecorder::Created created = GameRecorder::Create(path.toStdString(), JournalWriter::Mode::New);
+    if (created.recorder) return std::move(created.recorder);
+    error = std::move(created.error);
     if (!QFileInfo::exists(path)) return nullptr;  // otherwise another game took the name meanwhile
   }
   error = "too many journals of this second";
@@ -39,9 +41,10 @@ constexpr int kMaxSameSecond = 100;
 int StartRecording(const std::string& file, std::unique_ptr<GameRecorder>& recorder) {
   std::string error;
   if (!file.empty()) {
-    recorder = GameRecorder::Create(file, error);
+    GameRecorder::Created created = GameRecorder::Create(file);
+    recorder = std::move(created.recorder);
     if (recorder) return 0;
-    std::fprintf(stderr, "vordex: cannot write the journal '%s': %s\n", file.c_str(), error.c_str());
+    std::fprintf(stderr, "vordex: cannot write the journal '%s': %s\n", file.c_str(), created.error.c_str());
     return 1;
   }
   const char* directory = std::getenv(kDirectoryVariable);

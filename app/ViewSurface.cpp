@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <utility>
 
-ViewSurface::ViewSurface(std::function<void(const Damage&)> show) : show_(std::move(show)) {}
+ViewSurface::ViewSurface(std::function<void(const Damage&)> show, std::function<void()> beforeWrite)
+    : show_(std::move(show)), beforeWrite_(std::move(beforeWrite)) {}
 
 void ViewSurface::Show(const Damage& damage) {
   if (show_) show_(damage);
+}
+
+void ViewSurface::BeforeWrite() {
+  if (beforeWrite_) beforeWrite_();
 }
 
 void ViewSurface::EnsureSize(int width, int height) {

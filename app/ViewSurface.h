@@ -7,10 +7,14 @@
 class QImage;
 
 // The game view's drawing surface. Show hands the damage to the view, which
-// repaints just that region at once (a paint that only copies the pixels).
+// puts just that region on the window at once: straight into its X window
+// where it can, otherwise into the window's backing store and out to the
+// window system, or by a repaint of the region where the window cannot take it so.
 class ViewSurface final : public WindowSurface {
  public:
-  explicit ViewSurface(std::function<void(const Damage&)> show);
+  // show puts the damage on the window; beforeWrite returns once the window
+  // system has read what was put from the pixels themselves.
+  ViewSurface(std::function<void(const Damage&)> show, std::function<void()> beforeWrite);
 
   // Grows the store to at least width x height; the pixels are kept only when it stays.
   void EnsureSize(int width, int height);
@@ -19,7 +23,9 @@ class ViewSurface final : public WindowSurface {
 
  protected:
   void Show(const Damage& damage) override;
+  void BeforeWrite() override;
 
  private:
   std::function<void(const Damage&)> show_;
+  std::function<void()> beforeWrite_;
 };

@@ -19,7 +19,6 @@
 #include "platform/SettingsStore.h"
 #include "records/Records.h"
 #include "records/RecordsDlg.h"
-#include "replay/GameLayer.h"
 
 namespace {
 
@@ -72,6 +71,7 @@ bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
   document_ = std::make_unique<CVordexMFCDoc>();
   frame_ = std::make_unique<CMainFrame>();
   frame_->Create(*document_, layer_);
+  view_ = frame_->View();
   InstallAccelerators();
   if (arguments.isEmpty()) {
     OnFileNew();
@@ -81,7 +81,7 @@ bool CVordexMFCApp::InitInstance(const QStringList& arguments) {
   }
   frame_->show();
   frame_->activateWindow();
-  frame_->View()->setFocus();
+  view_->setFocus();
   frame_->repaint();
   return true;
 }
@@ -132,18 +132,18 @@ void CVordexMFCApp::OnAppAbout() {
 }
 
 void CVordexMFCApp::OnShowRecords() {
-  CRecordsDlg records(frame_->View()->Records(), frame_.get());
+  CRecordsDlg records(view_->Records(), frame_.get());
   records.exec();
 }
 
 void CVordexMFCApp::OnFileNew() {
-  frame_->View()->Layer().Command("new");
+  view_->Hosted().Command("new");
   document_->OnNewDocument();
-  frame_->View()->OnInitialUpdate();
+  view_->OnInitialUpdate();
 }
 
 void CVordexMFCApp::OnFileOpen() {
-  frame_->View()->Layer().Command("open");
+  view_->Hosted().Command("open");
   const QString path =
       // Without a caption of ours the dialog is titled "Open" in the toolkit's language.
       QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), FileFilter());
@@ -154,7 +154,7 @@ void CVordexMFCApp::OnFileOpen() {
 bool CVordexMFCApp::OpenDocumentFile(const QString& path) {
   if (!document_->OnOpenDocument(path)) return false;
   AddToRecentFileList(document_->PathName());
-  frame_->View()->OnInitialUpdate();
+  view_->OnInitialUpdate();
   return true;
 }
 
@@ -169,7 +169,7 @@ void CVordexMFCApp::ReportOpenFailure(const QString& path) const {
 // otherwise it asks for a name like Save As, whose dialog asks before it
 // replaces a file.
 void CVordexMFCApp::OnFileSave() {
-  frame_->View()->Layer().Command("save");
+  view_->Hosted().Command("save");
   const QString path = document_->PathName();
   const QFileInfo file(path);
   if (path.isEmpty() || (file.exists() && file.size() > 0)) {
@@ -180,7 +180,7 @@ void CVordexMFCApp::OnFileSave() {
 }
 
 void CVordexMFCApp::OnFileSaveAs() {
-  frame_->View()->Layer().Command("save-as");
+  view_->Hosted().Command("save-as");
   const QString suggested = document_->PathName().isEmpty() ? document_->Title() : document_->PathName();
   // Titled "Save As" in the toolkit's language.
   const QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), suggested, FileFilter());

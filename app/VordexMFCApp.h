@@ -7,6 +7,7 @@
 
 class CMainFrame;
 class CVordexMFCDoc;
+class CVordexMFCView;
 class GameLayer;
 class QWidget;
 
@@ -58,4 +59,5 @@ class CVordexMFCApp {
   // Destroyed after the frame (and with it the view): see the destructor.
   std::unique_ptr<CVordexMFCDoc> document_;
   std::unique_ptr<CMainFrame> frame_;
+  CVordexMFCView* view_ = nullptr;  // the frame's, which owns it
 };

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QSocketNotifier>
 #include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
@@ -17,21 +18,17 @@
 #include <thread>
 #include <vector>
 
+#include "app/DirectPresenter.h"
 #include "app/KeyRouter.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
+#include "game/GameSession.h"
+#include "game/TimerPeriod.h"
 #include "platform/SoundPlayer.h"
-#include "records/RecordPrompts.h"
 #include "remote/KeyChannel.h"
-#include "render/GlassPainter.h"
 #include "render/PictureSource.h"
-#include "render/ViewPaint.h"
-#include "replay/GameLayer.h"
 
 namespace {
-
-constexpr int kStartPeriod = 25;
-constexpr int kCountPeriod = 10'000;
 
 // The key channel of this process: opened once, never closed.
 KeyChannel& Channel() {
@@ -49,6 +46,16 @@ StatusLabels TranslatedStatusLabels() {
           word(QCoreApplication::translate("GlassPainter", "ВРЕМЯ"))};
 }
 
+// The damage's rectangles are banded as a region's are: top down, left to
+// right, apart, one height per band.
+QRegion RegionOf(const Damage& damage) {
+  std::vector<QRect> rects;
+  for (const PixelRect& rect : damage.Rects()) rects.emplace_back(rect.x, rect.y, rect.width, rect.height);
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
 uint32_t Milliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
@@ -58,18 +65,22 @@ uint32_t Milliseconds() {
 
 CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
     : QWidget(frame),
-      layer_(layer != nullptr ? *layer : GameLayer::PassThrough()),
       dialogs_(frame),
-      surface_([this](const Damage& damage) { ShowDamage(damage); }) {
-  const uint32_t seed = Milliseconds();
-  const GlassDrawingFactory painter =
-      MakeGlassPainter(text_, layer_.WrapPictures(PictureSource::Shared()), TranslatedStatusLabels());
-  prompts_ = &layer_.WrapPrompts(dialogs_);
-  session_ = std::make_unique<GameSession>(painter, seed, layer_.WrapHost(*this));
-  layer_.Seeded(seed);
-  input_ = &layer_.WrapInput(GetGame());
-  keys_ = std::make_unique<KeyRouter>(*this, *input_);
+      surface_([this](const Damage& damage) { ShowDamage(damage); },
+               [this] {
+                 if (direct_) direct_->AwaitPut();
+               }) {
+  HostParts parts;
+  parts.seed = Milliseconds();
+  parts.surface = &surface_;
+  parts.text = &text_;
+  parts.pictures = &PictureSource::Shared();
+  parts.labels = TranslatedStatusLabels();
+  parts.layer = layer;
+  game_ = HostGame({*this, *this, *this, *this, *this, dialogs_}, std::move(parts));
+  keys_ = std::make_unique<KeyRouter>(*this, *game_);
   tickLog_ = TickLog::FromEnvironment();
+  direct_ = std::make_unique<DirectPresenter>(*this, surface_, [this] { RefreshStore(); });
   // The view paints every pixel itself: nothing is erased before it paints.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -77,15 +88,15 @@ CVordexMFCView::CVordexMFCView(QWidget* frame, GameLayer* layer)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CVordexMFCView::~CVordexMFCView() { layer_.Ended(GetGame(), Glass()); }
+CVordexMFCView::~CVordexMFCView() = default;
 
 void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   document_ = &document;
   StartTimer1(kStartPeriod);
   timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
-  layer_.Started(
-      {settingsValues_.AllLevel, settingsValues_.LevelNumber, timer1Period_, height(), Channel().PlayerNumber()});
+  WatchChannel();
+  game_->Started(timer1Period_);
   if (Channel().PlayerNumber() == 0) {
     // The text as a literal here, so that it is found for translation.
     static_assert(std::string_view(kChannelErrorText) == "ERROR - Create mail slot for two player");
@@ -98,7 +109,7 @@ void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
 
 void CVordexMFCView::OnInitialUpdate() {
   RunInitialUpdateStep(settings_);
-  layer_.SettingsShown();
+  game_->SettingsShown();
 }
 
 void CVordexMFCView::StartTimer1(int milliseconds) {
@@ -120,7 +131,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
     }
     DeliverTimer1();
   } else if (event->timerId() == timer2_) {
-    input_->Tick(2);
+    game_->Tick(2);
   } else {
     QWidget::timerEvent(event);
   }
@@ -129,7 +140,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
 void CVordexMFCView::DeliverTimer1() {
   if (tickLog_) tickLog_->OnTimer1();
   ReadPads();
-  input_->Tick(1);
+  game_->Tick(1);
 }
 
 // Its first expiry is timer 1's next one (at once when timer 1 fell due during
@@ -148,13 +159,13 @@ void CVordexMFCView::StopTimer1StandIn() {
 
 void CVordexMFCView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    layer_.Fitted();
+    game_->Fitted();
     FitFrameToGlass();
   } else if (event->button() == Qt::RightButton) {
     settings_.exec();
-    layer_.SettingsShown();
+    game_->SettingsShown();
     StartTimer1(TimerPeriodFor(settingsValues_.LevelNumber));
-    layer_.PeriodChanged(timer1Period_);
+    game_->PeriodChanged(timer1Period_);
   }
   QWidget::mousePressEvent(event);
 }
@@ -189,19 +200,33 @@ void CVordexMFCView::FrameShown(const QRegion& region) {
 }
 
 void CVordexMFCView::PaintFrame() {
-  if (document_ != nullptr) document_->SetReferences(records_, Glass());
+  if (document_ != nullptr) document_->SetReferences(Records(), Glass());
   FitSurfaceToGlass();
-  layer_.Paint([this] { PaintGameView(Glass(), surface_, GetGame().State().Paused != 0, text_); });
+  game_->Paint();
 }
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
-  // The damage's rectangles are banded as a region's are: top down, left to
-  // right, apart, one height per band.
-  std::vector<QRect> rects;
-  for (const PixelRect& rect : damage.Rects()) rects.emplace_back(rect.x, rect.y, rect.width, rect.height);
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  if (direct_->Present(damage)) {
+    FrameShown(RegionOf(damage) & rect());
+    return;
+  }
+  const QRegion region = RegionOf(damage);
   if (!PresentToBackingStore(region & rect())) repaint(region);
+}
+
+// The frames put straight on the window since the store last had one: all of
+// the surface within the view goes into the store, not flushed (the window
+// shows it already).
+void CVordexMFCView::RefreshStore() {
+  QBackingStore* store = backingStore();
+  if (store == nullptr) return;
+  const QPoint offset = mapTo(window(), QPoint());
+  const QRect pixels(offset, QSize(surface_.Pixels().Width(), surface_.Pixels().Height()));
+  const QRegion target = QRegion(rect().translated(offset) & pixels) & QRect(QPoint(), store->size());
+  if (target.isEmpty()) return;
+  store->beginPaint(target);
+  CopyToStore(*store->paintDevice(), target, offset);
+  store->endPaint();
 }
 
 // A present of the rules' frame goes into the window's backing store and out
@@ -260,9 +285,12 @@ bool CVordexMFCView::PaintsNow() const {
   return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped);
 }
 
+// The burst and the game over's frame draw through it: the burst's frames
+// change most of what they send, so the surface takes them without comparing.
 ScopedWindowSurface CVordexMFCView::AcquireWindowSurface() {
   FitSurfaceToGlass();
-  return ScopedWindowSurface(surface_);
+  surface_.SetComparing(false);
+  return ScopedWindowSurface(surface_, [this] { surface_.SetComparing(true); });
 }
 
 void CVordexMFCView::FitSurfaceToGlass() {
@@ -273,8 +301,15 @@ void CVordexMFCView::FitSurfaceToGlass() {
 
 int CVordexMFCView::ClientHeight() const { return height(); }
 
+// Every tick sets the same title: it is converted only when it differs from
+// the last one, and set again when the document has taken another meanwhile.
 void CVordexMFCView::SetTitle(const std::string& title) {
-  if (document_ != nullptr) document_->SetTitle(QString::fromStdString(title));
+  if (document_ == nullptr) return;
+  if (title != title_) {
+    title_ = title;
+    titleText_ = QString::fromStdString(title);
+  }
+  document_->SetTitle(titleText_);
 }
 
 void CVordexMFCView::PlaySound(const char* file) { PlaySoundAsync(file); }
@@ -289,7 +324,7 @@ uint32_t CVordexMFCView::TickCount() const { return Milliseconds(); }
 void CVordexMFCView::OfferRecord() {
   const bool standIn = inTimer1_;
   if (standIn) StartTimer1StandIn();
-  ::OfferRecord(Glass(), records_, *prompts_);
+  game_->OfferRecord();
   if (standIn) StopTimer1StandIn();
 }
 
@@ -312,6 +347,25 @@ int CVordexMFCView::AllLevel() const { return settingsValues_.AllLevel; }
 
 int CVordexMFCView::LevelNumber() const { return settingsValues_.LevelNumber; }
 
-std::optional<RemoteKeyMessage> CVordexMFCView::ReadKeyRecord() { return Channel().Poll(); }
+// The event loop tells when a message waits; until then a tick reads nothing.
+// The watch rests from then until the tick has taken one message, so a
+// message left for the tick does not wake the loop again and again.
+void CVordexMFCView::WatchChannel() {
+  if (Channel().FileDescriptor() < 0) return;
+  channelWatch_ = std::make_unique<QSocketNotifier>(Channel().FileDescriptor(), QSocketNotifier::Read);
+  QObject::connect(channelWatch_.get(), &QSocketNotifier::activated, this, [this] {
+    channelWatch_->setEnabled(false);
+    messageWaits_ = true;
+  });
+}
+
+std::optional<RemoteKeyMessage> CVordexMFCView::ReadKeyRecord() {
+  if (channelWatch_) {
+    if (!messageWaits_) return std::nullopt;
+    messageWaits_ = false;
+    channelWatch_->setEnabled(true);
+  }
+  return Channel().Poll();
+}
 
 int CVordexMFCView::PlayerNumber() const { return Channel().PlayerNumber(); }

@@ -4,28 +4,31 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/ViewSurface.h"
 #include "game/GameHost.h"
-#include "game/GameSession.h"
+#include "hosting/HostedGame.h"
 #include "platform/GamepadReader.h"
 #include "platform/QtTextPainter.h"
 #include "records/DialogPrompts.h"
-#include "records/Records.h"
-#include "records/SettingsDlg.h"
+#include "settings/SettingsDlg.h"
 
+class CRecords;
 class CVordexMFCDoc;
-class GameInput;
+class DirectPresenter;
 class GameLayer;
 class KeyRouter;
+class QSocketNotifier;
 class TickLog;
 
 // The game view: the one child of the main frame. It owns the glass, the
 // falling figure, the records table and the settings, drives the game from
 // its two timers, and routes keys, focus, paints and mouse buttons to it.
-// Everything between the view and the game passes through the layer (a
-// journal recorder, or nothing in between).
+// It hosts the game as every host does (HostGame); everything between the
+// view and the game passes through the layer (a journal recorder, or nothing
+// in between).
 class CVordexMFCView final : public QWidget, public GameHost {
  public:
   explicit CVordexMFCView(QWidget* frame, GameLayer* layer = nullptr);
@@ -37,14 +40,15 @@ class CVordexMFCView final : public QWidget, public GameHost {
   // The settings step: stored settings, or the dialog on a first start.
   void OnInitialUpdate();
 
-  [[nodiscard]] Game& GetGame() { return session_->GetGame(); }
-  [[nodiscard]] CGlass& Glass() { return session_->Glass(); }
-  [[nodiscard]] CRecords& Records() { return records_; }
+  [[nodiscard]] Game& GetGame() { return game_->GetGame(); }
+  [[nodiscard]] CGlass& Glass() { return game_->Glass(); }
+  [[nodiscard]] CRecords& Records() { return *game_->Records(); }
   [[nodiscard]] CSettingsDlg& Settings() { return settings_; }
   [[nodiscard]] int Timer1Period() const { return timer1Period_; }
-  [[nodiscard]] GameLayer& Layer() { return layer_; }
+  // The game as the view hosts it: where the frame's and the application's events go.
+  [[nodiscard]] HostedGame& Hosted() { return *game_; }
   // The record prompts: the dialogs, through the layer.
-  [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
+  [[nodiscard]] PlayerPrompts& Prompts() { return game_->Prompts(); }
   // Hears each region put on the window, in the view's coordinates: a paint's,
   // or a present's that went to the window's store without one.
   void OnShown(std::function<void(const QRegion&)> listener) { shownListener_ = std::move(listener); }
@@ -85,6 +89,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   [[nodiscard]] bool PaintsNow() const;
   void ShowDamage(const Damage& damage);
   [[nodiscard]] bool PresentToBackingStore(const QRegion& region);
+  void RefreshStore();
   // A frame reached the visible window, in region.
   void FrameShown(const QRegion& region);
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
@@ -92,25 +97,22 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void FitSurfaceToGlass();
   // The pads' keys since the last tick, through the keyboard's way in.
   void ReadPads();
+  void WatchChannel();
 
-  GameLayer& layer_;
-  // Built in the session's order: the settings, the records table, then the
-  // session, whose glass paints with the text painter.
+  // The settings come before the game, whose glass paints with the text painter.
   QtTextPainter text_;
   GameSettings settingsValues_;
   CSettingsDlg settings_{settingsValues_};
-  CRecords records_;
-  std::unique_ptr<GameSession> session_;
-  GameInput* input_ = nullptr;  // the game, or the layer over it
   DialogPrompts dialogs_;
-  PlayerPrompts* prompts_ = &dialogs_;
   ViewSurface surface_;
+  std::unique_ptr<HostedGame> game_;
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<TickLog> tickLog_;
   GamepadReader pads_;
   // The pads are first looked for once a frame is on the screen, so that they
   // cost the start nothing.
   bool frameShown_ = false;
+  std::unique_ptr<DirectPresenter> direct_;
   CVordexMFCDoc* document_ = nullptr;
   int timer1_ = 0;
   int timer2_ = 0;
@@ -119,4 +121,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   bool standInAligned_ = false;  // it fired once in timer 1's phase and runs at its period since
   bool inTimer1_ = false;
   std::function<void(const QRegion&)> shownListener_;
+  std::unique_ptr<QSocketNotifier> channelWatch_;
+  bool messageWaits_ = false;
+  std::string title_;
+  QString titleText_;
 };

@@ -84,7 +84,7 @@ void BM_PollFull(benchmark::State& state) {
   UseOwnChannelNames();
   KeyChannel channel;
   channel.Open();
-  const std::string name = KeyChannel::NameFor(1);
+  const std::string name = KeyChannel::NameFor(1).value();
   double pollNs = 0.0;
   int64_t polls = 0;
   for (auto _ : state) {
@@ -111,8 +111,8 @@ void BM_QueueLimit(benchmark::State& state) {
   UseOwnChannelNames();
   int queued = 0;
   for (auto _ : state) {
-    std::optional<MessageChannel> channel = MessageChannel::Open(KeyChannel::NameFor(1));
-    const std::string name = KeyChannel::NameFor(1);
+    std::optional<MessageChannel> channel = MessageChannel::Open(KeyChannel::NameFor(1).value());
+    const std::string name = KeyChannel::NameFor(1).value();
     queued = 0;
     while (queued < 1'000'000 && SendMessage(name, Record(0)) == SendResult::Sent) ++queued;
   }

@@ -72,15 +72,10 @@ class Floor {
 };
 
 struct Rig {
-  Rig()
-      : glass(kColumns, kRows, [this](CGlass& g) {
-          auto made = std::make_unique<GlassPainter>(g, Fonts());
-          painter = made.get();
-          return made;
-        }) {
-    glass.RebuildTiles(10);
+  Rig() : painter(std::make_unique<GlassPainter>(glass, Fonts())) {
+    glass.CellSize = 10;  // the tick's tile rebuild
+    painter->PaintTiles();
     window.Resize(kWidth, kHeight);
-    glass.SetDestination(&window);
   }
 
   // The lower rows occupied, the seven tiles of the figures' colours in turn.
@@ -91,8 +86,8 @@ struct Rig {
     }
   }
 
-  GlassPainter* painter = nullptr;
-  CGlass glass;
+  CGlass glass{kColumns, kRows};
+  std::unique_ptr<GlassPainter> painter;
   WindowSurface window;
 };
 
@@ -123,7 +118,7 @@ void BM_FullFrameFullGlass(benchmark::State& state) {
   Floor floor(kColumns * kRows);
   RunAgainstFloor(state, floor, [&] {
     rig.painter->ForgetFrame();
-    rig.glass.DrawAll();
+    rig.painter->DrawAll(rig.window);
   });
 }
 BENCHMARK(BM_FullFrameFullGlass);
@@ -133,7 +128,7 @@ void BM_FullFrameEmptyGlass(benchmark::State& state) {
   Floor floor(0);
   RunAgainstFloor(state, floor, [&] {
     rig.painter->ForgetFrame();
-    rig.glass.DrawAll();
+    rig.painter->DrawAll(rig.window);
   });
 
   // The share of the frame that the four status texts take, timed alone.
@@ -165,13 +160,13 @@ void BM_FigureMovedOnePixelHalfFullGlass(benchmark::State& state) {
     for (auto [dx, dy] : kShape) rig.glass.SetCell(38 + dx, row + dy, {color, 0, color == 0 ? 0 : step % kCell});
   };
   place(0x00FF00);
-  rig.glass.DrawAll();
+  rig.painter->DrawAll(rig.window);
   Floor floor(kHalf + 4);
   RunAgainstFloor(state, floor, [&] {
     place(0);
     ++step;
     place(0x00FF00);
-    rig.glass.DrawAll();
+    rig.painter->DrawAll(rig.window);
   });
 }
 BENCHMARK(BM_FigureMovedOnePixelHalfFullGlass);
@@ -179,11 +174,11 @@ BENCHMARK(BM_FigureMovedOnePixelHalfFullGlass);
 void BM_StatusTextChangedHalfFullGlass(benchmark::State& state) {
   Rig rig;
   rig.Fill(kRows / 2);
-  rig.glass.DrawAll();
+  rig.painter->DrawAll(rig.window);
   Floor floor(kHalf);
   RunAgainstFloor(state, floor, [&] {
     rig.glass.Score += 100;
-    rig.glass.DrawAll();
+    rig.painter->DrawAll(rig.window);
   });
 }
 BENCHMARK(BM_StatusTextChangedHalfFullGlass);
@@ -201,12 +196,12 @@ void BM_FrameAfterARowClear(benchmark::State& state) {
   }
   const std::vector<std::byte> after(cells.begin(), cells.end());
   bool collapsed = true;
-  rig.glass.DrawAll();
+  rig.painter->DrawAll(rig.window);
   Floor floor(kHalf);
   RunAgainstFloor(state, floor, [&] {
     collapsed = !collapsed;
     std::copy((collapsed ? after : before).begin(), (collapsed ? after : before).end(), cells.begin());
-    rig.glass.DrawAll();
+    rig.painter->DrawAll(rig.window);
   });
 }
 BENCHMARK(BM_FrameAfterARowClear);
@@ -215,18 +210,18 @@ BENCHMARK(BM_FrameAfterARowClear);
 void BM_BurstFrame400Particles(benchmark::State& state) {
   Rig rig;
   rig.Fill(kRows / 2 + 6);
-  rig.glass.DrawField();
-  rig.glass.SaveFrame();
+  rig.painter->DrawField();
+  rig.painter->SaveFrame();
   int frame = 0;
   const GlassCell cell{0x00FF00, 0, 0};
   Floor floor(400);
   RunAgainstFloor(state, floor, [&] {
-    rig.glass.RestoreFrame();
+    rig.painter->RestoreFrame();
     for (int i = 0; i < 400; ++i) {
       const int t = frame % 100;
-      rig.glass.BlitTile((i * 37 + 2 * t) % 790, (i * 53) % 200 + 250 - 3 * t + t * t / 20, cell);
+      rig.painter->BlitTile((i * 37 + 2 * t) % 790, (i * 53) % 200 + 250 - 3 * t + t * t / 20, cell);
     }
-    rig.glass.FinishFrame();
+    rig.painter->FinishFrame(rig.window);
     ++frame;
   });
 }

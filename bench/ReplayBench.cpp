@@ -18,11 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
+#include "headless/HeadlessHost.h"
+#include "headless/JournalReplay.h"
 #include "replay/GameRecorder.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
-#include "tools/JournalReplay.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ const std::string& Journal() {
   static const std::string path = [] {
     std::string file = (Scratch().Path() / "ten-minutes.vdj").string();
     StartFresh();
-    std::string error;
-    auto recorder = GameRecorder::Create(file, error);
+    const std::unique_ptr<GameRecorder> recorder = GameRecorder::Create(file).recorder;
     if (!recorder) std::abort();
     PlayTenMinutes(recorder.get());
     return file;
@@ -91,8 +91,7 @@ void Record(benchmark::State& state) {
   const std::string file = (Scratch().Path() / "recorded.vdj").string();
   for (auto _ : state) {
     StartFresh();
-    std::string error;
-    auto recorder = GameRecorder::Create(file, error);
+    const std::unique_ptr<GameRecorder> recorder = GameRecorder::Create(file).recorder;
     PlayTenMinutes(recorder.get());
   }
   state.counters["journal MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
@@ -113,26 +112,20 @@ BENCHMARK(Play)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Record)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Replay)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-      const double seconds = run.GetAdjustedRealTime() / unit;
-      const double cpu = run.GetAdjustedCPUTime() / unit;
-      if (run.benchmark_name().starts_with("Play")) {
-        floor_ = seconds;
-        cpuFloor_ = cpu;
-      }
-      std::printf(
-          "  %-8s %6.3f s (CPU %6.3f s) for ten minutes at level 9: %5.2f x the floor (CPU %5.2f x), "
-          "%4.0f x real time\n",
-          run.benchmark_name().c_str(), seconds, cpu, floor_ > 0 ? seconds / floor_ : 0.0,
-          cpuFloor_ > 0 ? cpu / cpuFloor_ : 0.0, kRealSeconds / seconds);
+class ReplayReporter final : public RatioReporter {
+ protected:
+  void Report(const Run& run) override {
+    const double seconds = Seconds(run);
+    const double cpu = CpuSeconds(run);
+    if (run.benchmark_name().starts_with("Play")) {
+      floor_ = seconds;
+      cpuFloor_ = cpu;
     }
+    std::printf(
+        "  %-8s %6.3f s (CPU %6.3f s) for ten minutes at level 9: %5.2f x the floor (CPU %5.2f x), "
+        "%4.0f x real time\n",
+        run.benchmark_name().c_str(), seconds, cpu, floor_ > 0 ? seconds / floor_ : 0.0,
+        cpuFloor_ > 0 ? cpu / cpuFloor_ : 0.0, kRealSeconds / seconds);
   }
 
  private:
@@ -145,7 +138,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  ReplayReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("  journal of ten minutes at level 9: %.2f MB (%.1f bytes per timer-1 message)\n",
               static_cast<double>(std::filesystem::file_size(Journal())) / 1e6,

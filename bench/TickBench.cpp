@@ -22,15 +22,17 @@
 #include <thread>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "game/TimerPeriod.h"
+#include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
 #include "platform/TextPainter.h"
 #include "testing/LockHolder.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ void RunTicks(benchmark::State& state, bool drawing, TextPainter* text, int leve
   options.log = false;
   options.allLevel = level == 1 ? 1 : 0;
   options.levelNumber = level;
-  options.period = 41 - 4 * level;
+  options.period = TimerPeriodFor(level);
   HeadlessHost host(options);
   int64_t delivered = 0;
   for (auto _ : state) host.RunUntilTimer1(++delivered);
@@ -130,7 +132,7 @@ void RunPaced(benchmark::State& state, const TempDirectory* crowd, bool lockHeld
   options.log = false;
   options.allLevel = 0;
   options.levelNumber = kLevel9;
-  options.period = 41 - 4 * kLevel9;
+  options.period = TimerPeriodFor(kLevel9);
   HeadlessHost host(options);
   const auto period = std::chrono::milliseconds(options.period);
   int64_t delivered = 0;
@@ -173,35 +175,30 @@ BENCHMARK(Level9PacedWhileTheSnapshotIsLocked)->UseRealTime()->Iterations(3)->Un
 // compared with the floor's row of its own kind: a repetition with the last
 // repetition of the floor, a mean with its mean, a median with its median; the
 // spreads (stddev, cv) are no times to compare.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" && run.aggregate_name != "median") {
-        continue;
-      }
-      const double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (run.run_name.function_name.find("Paced") != std::string::npos) {
-        ReportPaced(run);
-        continue;
-      }
-      if (run.run_name.function_name == "Floor") {
-        floors_[run.aggregate_name] = perIteration;
-        continue;
-      }
-      const double floor = floors_[run.aggregate_name];
-      const double ticksPerSecond = 1.0 / perIteration;
-      std::printf("  %-22s %10.0f ticks/s  %7.1f x the floor  %6.0f x the 200 ticks/s the window needs\n",
-                  run.benchmark_name().c_str(), ticksPerSecond, floor > 0 ? perIteration / floor : 0.0,
-                  ticksPerSecond / kNeededTicksPerSecond);
-      if (run.run_name.function_name == "Level9InAnEmptyDirectory") empty_[run.aggregate_name] = perIteration;
-      if (run.run_name.function_name == "Level9Among200000Files" && empty_[run.aggregate_name] > 0) {
-        std::printf("  %-22s %10.3f x the ticks per second of the empty directory\n", run.benchmark_name().c_str(),
-                    empty_[run.aggregate_name] / perIteration);
-      }
+class TickReporter final : public RatioReporter {
+ protected:
+  void Report(const Run& run) override {
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" && run.aggregate_name != "median") {
+      return;
+    }
+    const double perIteration = Seconds(run);
+    if (run.run_name.function_name.find("Paced") != std::string::npos) {
+      ReportPaced(run);
+      return;
+    }
+    if (run.run_name.function_name == "Floor") {
+      floors_[run.aggregate_name] = perIteration;
+      return;
+    }
+    const double floor = floors_[run.aggregate_name];
+    const double ticksPerSecond = 1.0 / perIteration;
+    std::printf("  %-22s %10.0f ticks/s  %7.1f x the floor  %6.0f x the 200 ticks/s the window needs\n",
+                run.benchmark_name().c_str(), ticksPerSecond, floor > 0 ? perIteration / floor : 0.0,
+                ticksPerSecond / kNeededTicksPerSecond);
+    if (run.run_name.function_name == "Level9InAnEmptyDirectory") empty_[run.aggregate_name] = perIteration;
+    if (run.run_name.function_name == "Level9Among200000Files" && empty_[run.aggregate_name] > 0) {
+      std::printf("  %-22s %10.3f x the ticks per second of the empty directory\n", run.benchmark_name().c_str(),
+                  empty_[run.aggregate_name] / perIteration);
     }
   }
 
@@ -236,7 +233,7 @@ int main(int argc, char** argv) {
   qtText = std::make_unique<QtTextPainter>();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  TickReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   crowded.reset();

@@ -15,9 +15,9 @@
 
 #include "fuzz/FuzzWorkDir.h"
 #include "game/RemoteKeyMessage.h"
+#include "headless/HeadlessHost.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ KeyChannel& Channel() {
   return *channel;
 }
 
-bool Send(std::span<const std::byte> bytes) { return SendMessage(KeyChannel::NameFor(1), bytes) == SendResult::Sent; }
+bool Send(std::span<const std::byte> bytes) {
+  return SendMessage(KeyChannel::NameFor(1).value(), bytes) == SendResult::Sent;
+}
 
 uint32_t WordAt(std::span<const uint8_t> bytes, std::size_t offset) {
   return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "fuzz/FuzzWorkDir.h"
+#include "headless/HeadlessHost.h"
+#include "headless/JournalReplay.h"
 #include "render/PictureSource.h"
 #include "replay/JournalLine.h"
 #include "replay/JournalReader.h"
 #include "replay/JournalReplayer.h"
-#include "tools/HeadlessHost.h"
-#include "tools/JournalReplay.h"
 
 namespace {
 

@@ -17,10 +17,11 @@
 #include <string>
 
 #include "fuzz/FuzzWorkDir.h"
+#include "game/TimerPeriod.h"
+#include "headless/HeadlessHost.h"
 #include "platform/SettingsStore.h"
-#include "records/SettingsDlg.h"
 #include "render/PictureSource.h"
-#include "tools/HeadlessHost.h"
+#include "settings/SettingsDlg.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "headless/HeadlessHost.h"
 #include "render/PictureSource.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

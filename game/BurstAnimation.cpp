@@ -6,6 +6,7 @@
 #include "game/GameClock.h"
 #include "game/Glass.h"
 #include "game/GlassCell.h"
+#include "game/GlassDrawing.h"
 #include "game/Random.h"
 
 namespace {
@@ -55,6 +56,8 @@ BurstParticle MakeParticle(const GlassCell& cell, int x, int y, int cellSize) {
 
 struct BurstAnimation::Impl {
   CGlass& glass;
+  GlassDrawing& drawing;
+  WindowSurface& destination;
   GameClock& clock;
   std::vector<BurstParticle> particles;
   int framesShown = 0;
@@ -66,7 +69,7 @@ struct BurstAnimation::Impl {
     const double right = static_cast<double>((glass.Columns - 1) * size);
     int out = 0;
     for (BurstParticle& particle : particles) {
-      glass.BlitTile(static_cast<int>(particle.X), static_cast<int>(particle.Y), particle.Cell);
+      drawing.BlitTile(static_cast<int>(particle.X), static_cast<int>(particle.Y), particle.Cell);
       for (int i = 0; i < kStepsPerFrame; ++i) {
         particle.Step();
       }
@@ -86,8 +89,8 @@ struct BurstAnimation::Impl {
   }
 };
 
-BurstAnimation::BurstAnimation(CGlass& glass, GameClock& clock)
-    : impl_(std::make_unique<Impl>(Impl{glass, clock, {}, 0})) {}
+BurstAnimation::BurstAnimation(CGlass& glass, GlassDrawing& drawing, WindowSurface& destination, GameClock& clock)
+    : impl_(std::make_unique<Impl>(Impl{glass, drawing, destination, clock, {}, 0})) {}
 
 BurstAnimation::~BurstAnimation() = default;
 
@@ -112,10 +115,11 @@ void BurstAnimation::MakeParticles(const std::vector<unsigned char>& rowMarks) {
 
 void BurstAnimation::Run(const std::function<void()>& collapse) {
   CGlass& glass = impl_->glass;
+  GlassDrawing& drawing = impl_->drawing;
   GameClock& clock = impl_->clock;
   const uint32_t start = clock.TickCount();
-  glass.DrawField();
-  glass.SaveFrame();
+  drawing.DrawField();
+  drawing.SaveFrame();
 
   bool collapsed = false;
   int frame = 0;
@@ -123,14 +127,14 @@ void BurstAnimation::Run(const std::function<void()>& collapse) {
     if (frame == kCollapseFrame) {
       collapse();
       collapsed = true;
-      glass.DrawField();
-      glass.SaveFrame();
+      drawing.DrawField();
+      drawing.SaveFrame();
     }
-    glass.RestoreFrame();
+    drawing.RestoreFrame();
     if (impl_->MoveAll() == static_cast<int>(impl_->particles.size())) {
       break;  // every particle is out: this frame is neither shown nor counted
     }
-    glass.FinishFrame();
+    drawing.FinishFrame(impl_->destination);
     clock.Sleep(1);
     if (++frame == kMaxFrames) {
       break;
@@ -145,7 +149,7 @@ void BurstAnimation::Run(const std::function<void()>& collapse) {
     // Under one millisecond by the tick count the animation is rated as if it took one.
     const uint32_t elapsed = clock.TickCount() - start;
     const int64_t rate = int64_t{frame} * 1000 / (elapsed == 0 ? 1 : elapsed);
-    glass.DrawRateText(static_cast<int>(rate));
+    drawing.DrawRateText(impl_->destination, static_cast<int>(rate));
   }
   glass.PlayTime += (clock.TickCount() - start) * 0.001;
 }

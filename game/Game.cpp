@@ -7,12 +7,16 @@
 #include "game/FigureTable.h"
 #include "game/GameHost.h"
 #include "game/Glass.h"
+#include "game/GlassDrawing.h"
+#include "game/RowClearing.h"
 #include "game/Snapshot.h"
+#include "game/TimerPeriod.h"
 
 namespace {
 
-constexpr int kMoveDelayOnKey = 85;       // the next tick that reaches the sideways step moves
-constexpr float kTicksPerSecond = 40.0f;  // compared before the increment: a second every 42 ticks
+constexpr int kMoveDelayOnKey = 85;  // the next tick that reaches the sideways step moves
+// Ticks a second at timer 1's start period, compared before the increment: a second every 42 ticks.
+constexpr float kTicksPerSecond = 1000.0f / kStartPeriod;
 constexpr int kSpawnRow = 5;
 constexpr int kStartupFitAt = 19;
 constexpr int kStartupFitLimit = 20;
@@ -32,7 +36,8 @@ constexpr CharCommand kCharCommands[] = {
 
 }  // namespace
 
-Game::Game(CGlass& glass, CFigure& figure, GameHost& host) : glass_(glass), figure_(figure), host_(host) {}
+Game::Game(CGlass& glass, CFigure& figure, GlassDrawing& drawing, GameHost& host)
+    : glass_(glass), figure_(figure), drawing_(drawing), host_(host) {}
 
 void Game::Tick(int timerId) {
   GameState& s = state_;
@@ -115,8 +120,7 @@ void Game::LockFigure() {
   figure_.Place(glass_, s.FigureX, s.FigureY);
   {
     const ScopedWindowSurface surface = host_.AcquireWindowSurface();
-    glass_.SetDestination(&surface.Get());
-    glass_.ClearFullRows(host_);
+    ClearFullRows(glass_, drawing_, surface.Get(), host_);
   }
 
   SpawnFigure(figure_);
@@ -135,8 +139,7 @@ void Game::EndGame() {
   figure_.Place(glass_, s.FigureX, kSpawnRow);
   {
     const ScopedWindowSurface surface = host_.AcquireWindowSurface();
-    glass_.SetDestination(&surface.Get());
-    glass_.DrawAll();
+    drawing_.DrawAll(surface.Get());
   }
   s.GameOverBusy = true;
   host_.PlaySound(kGameOverSound);
@@ -151,13 +154,18 @@ void Game::EndGame() {
 void Game::FinishFullTick() {
   GameState& s = state_;
   const int requested = host_.ClientHeight() / glass_.Rows;
-  if (requested != glass_.CellSize) glass_.RebuildTiles(requested);
+  if (requested != glass_.CellSize) RebuildTiles(requested);
   host_.Repaint(true);
   if (std::llabs(static_cast<long long>(s.BackgroundScore) - glass_.Score) > kBackgroundStep) {
     s.BackgroundScore = glass_.Score;
-    glass_.NextBackground();
+    drawing_.NextBackground();
   }
   host_.FitFrameToGlass();
+}
+
+void Game::RebuildTiles(int /*requestedSize*/) {
+  glass_.CellSize = 10;
+  drawing_.PaintTiles();
 }
 
 void Game::KeyDown(uint32_t key) {

@@ -7,6 +7,7 @@
 class CFigure;
 class CGlass;
 class GameHost;
+class GlassDrawing;
 
 // The game state that the tick and the key handling share; one set per run.
 // Nothing here is reset at a game over.
@@ -36,11 +37,11 @@ constexpr uint32_t P = 0x50;
 }  // namespace VirtualKey
 
 // The game advances one step per timer message; keys act on its state between
-// steps. The glass and the falling figure belong to the view; the game only
-// acts on them.
+// steps. The glass, the falling figure and the glass's drawing side belong to
+// the session; the game only acts on them.
 class Game final : public GameInput {
  public:
-  Game(CGlass& glass, CFigure& figure, GameHost& host);
+  Game(CGlass& glass, CFigure& figure, GlassDrawing& drawing, GameHost& host);
 
   void Tick(int timerId) override;
   void KeyDown(uint32_t key) override;
@@ -51,6 +52,10 @@ class Game final : public GameInput {
   [[nodiscard]] const GameState& State() const { return state_; }
   [[nodiscard]] GameState& State() { return state_; }
   [[nodiscard]] int GamesOver() const { return gamesOver_; }
+
+  // The tick's tile rebuild: CellSize becomes 10 whatever is asked, then the
+  // tiles are painted at it.
+  void RebuildTiles(int requestedSize);
 
  private:
   void PollRemoteKey();
@@ -64,6 +69,7 @@ class Game final : public GameInput {
 
   CGlass& glass_;
   CFigure& figure_;
+  GlassDrawing& drawing_;
   GameHost& host_;
   GameState state_;
   int gamesOver_ = 0;

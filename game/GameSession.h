@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "game/Figure.h"
 #include "game/Game.h"
 #include "game/Glass.h"
+#include "game/GlassDrawing.h"
 
 class GameHost;
 
-// One run of the rules: the glass, the falling figure and the game, built in
-// the order that makes a run reproducible from its seed. Both hosts (the
-// window's view and the headless host) build their game through it.
+// One run of the rules: the glass, the falling figure, the glass's drawing
+// side and the game, built in the order that makes a run reproducible from its
+// seed. Every host builds its game through it (by HostGame).
 //
 // The host builds its settings and its records table first (a default table
 // takes numbers from the random sequence); the session then makes the first
@@ -31,11 +33,13 @@ class GameSession {
   [[nodiscard]] const CGlass& Glass() const { return glass_; }
   [[nodiscard]] CFigure& Figure() { return figure_; }
   [[nodiscard]] const CFigure& Figure() const { return figure_; }
+  [[nodiscard]] GlassDrawing& Drawing() { return *drawing_; }
   [[nodiscard]] Game& GetGame() { return game_; }
   [[nodiscard]] const Game& GetGame() const { return game_; }
 
  private:
   CFigure figure_;
   CGlass glass_;
+  std::unique_ptr<GlassDrawing> drawing_;
   Game game_;
 };

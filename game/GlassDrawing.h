@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
+class CGlass;
 struct GlassCell;
 class WindowSurface;
 
 // The drawing side of a glass: its composition, keep and tile surfaces, the
-// tile strip and the frames. The glass owns one and forwards to it; the rules
-// only ever ask for these operations, never for the surfaces themselves.
-// A glass built without one (rules tests) draws nothing and takes no random
-// numbers for drawing.
+// tile strip and the frames. It reads the glass it was made for and never
+// writes it; the session owns it and hands it to the game and the burst. A
+// finished frame goes to the destination given with it, valid for that call.
 class GlassDrawing {
  public:
   virtual ~GlassDrawing() = default;
@@ -17,7 +20,7 @@ class GlassDrawing {
   // Background, cells column by column, the decorative figure (12 draws).
   virtual void DrawField() = 0;
   // Grid, status line, then the glass area copied to the destination, which is presented.
-  virtual void FinishFrame() = 0;
+  virtual void FinishFrame(WindowSurface& destination) = 0;
   virtual void SaveFrame() = 0;
   virtual void RestoreFrame() = 0;
   // Copies the tile chosen by the cell's colour to (x, y) of the composition surface.
@@ -25,7 +28,14 @@ class GlassDrawing {
   // Steps the picture search and loads the picture reached.
   virtual void NextBackground() = 0;
   // "FPS=%i" in black at (320, 0) on the destination, which is presented.
-  virtual void DrawRateText(int rate) = 0;
-  // The window surface the next frames go to; valid only during one drawing pass.
-  virtual void SetDestination(WindowSurface* destination) = 0;
+  virtual void DrawRateText(WindowSurface& destination, int rate) = 0;
+
+  // The whole frame.
+  void DrawAll(WindowSurface& destination) {
+    DrawField();
+    FinishFrame(destination);
+  }
 };
+
+// Builds the drawing side of a glass: its surfaces and its first picture.
+using GlassDrawingFactory = std::function<std::unique_ptr<GlassDrawing>(const CGlass&)>;

@@ -63,13 +63,13 @@ class ColumnRuns {
 
   [[nodiscard]] bool Empty() const { return count_ == 0; }
   [[nodiscard]] std::span<const Run> Runs() const { return {runs_.data(), static_cast<size_t>(count_)}; }
-  // Some column of [left, right) is held.
+  // Some column of [left, right) is in a run.
   [[nodiscard]] bool Meets(int left, int right) const {
     return std::any_of(runs_.begin(), runs_.begin() + count_,
                        [&](const Run& run) { return run.left < right && run.right > left; });
   }
-  // Every column of [left, right) is held.
-  [[nodiscard]] bool Holds(int left, int right) const {
+  // Every column of [left, right) is in a run.
+  [[nodiscard]] bool Covers(int left, int right) const {
     return std::any_of(runs_.begin(), runs_.begin() + count_,
                        [&](const Run& run) { return run.left <= left && run.right >= right; });
   }

@@ -117,6 +117,8 @@ std::optional<MessageChannel> MessageChannel::Open(const std::string& name) {
   return MessageChannel(std::make_unique<Held>(fd, lock, name));
 }
 
+int MessageChannel::FileDescriptor() const { return held_ ? held_->fd : -1; }
+
 std::optional<std::size_t> MessageChannel::Read(std::span<std::byte> buffer) {
   if (!held_) return std::nullopt;
   const int fd = held_->fd;

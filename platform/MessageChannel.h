@@ -35,6 +35,9 @@ class MessageChannel {
   // other users ahead of it are dropped on the way, at most 64 per call (then
   // nullopt), so a flood cannot hold up the tick.
   [[nodiscard]] std::optional<std::size_t> Read(std::span<std::byte> buffer);
+  // Readable when a datagram waits, for an event loop to watch; -1 where the
+  // system's channel is no file descriptor (Windows: the tick polls it).
+  [[nodiscard]] int FileDescriptor() const;
 
  private:
   // What the system holds open for the channel; each system defines its own.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,9 @@ bool ClipTo(PixelRect& rect, int width, int height) {
 
 Surface::Surface(int width, int height) { Reallocate(width, height); }
 
+Surface::Surface(int width, int height, uint32_t* bits, std::shared_ptr<void> owner)
+    : width_(bits != nullptr ? width : 0), height_(bits != nullptr ? height : 0), pixels_(std::move(owner), bits) {}
+
 void Surface::Reallocate(int width, int height) {
   pixels_.reset();
   width_ = 0;
@@ -38,7 +42,8 @@ void Surface::Reallocate(int width, int height) {
   }
   // calloc: a black store whose pages stay untouched until drawn on.
   pixels_.reset(
-      static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(uint32_t))));
+      static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), sizeof(uint32_t))),
+      [](uint32_t* p) { std::free(p); });
   if (pixels_) {
     width_ = width;
     height_ = height;

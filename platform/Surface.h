@@ -19,6 +19,14 @@ class Surface {
  public:
   Surface() = default;
   Surface(int width, int height);  // black; the pages are zero until touched
+  // The width x height pixels at bits, kept alive by owner for as long as the
+  // surface lives (a segment shared with the window system).
+  Surface(int width, int height, uint32_t* bits, std::shared_ptr<void> owner);
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  Surface(Surface&&) = default;
+  Surface& operator=(Surface&&) = default;
+  ~Surface() = default;
 
   [[nodiscard]] int Width() const { return width_; }
   [[nodiscard]] int Height() const { return height_; }
@@ -40,10 +48,7 @@ class Surface {
   }
 
  private:
-  struct FreeDeleter {
-    void operator()(uint32_t* p) const { std::free(p); }
-  };
   int width_ = 0;
   int height_ = 0;
-  std::unique_ptr<uint32_t[], FreeDeleter> pixels_;
+  std::shared_ptr<uint32_t[]> pixels_;
 };

@@ -24,6 +24,7 @@ constexpr size_t kChunkBytes = kChunk * sizeof(uint32_t);
 }  // namespace
 
 void WindowSurface::Resize(int width, int height) {
+  BeforeWrite();
   pixels_.Reallocate(width, height);
   const PixelRect all{0, 0, pixels_.Width(), pixels_.Height()};
   damage_.Clear();
@@ -32,8 +33,23 @@ void WindowSurface::Resize(int width, int height) {
   overdrawn_.Add(all);
 }
 
+bool WindowSurface::MoveInto(Surface store) {
+  if (store.Width() != pixels_.Width() || store.Height() != pixels_.Height() || store.Bits() == nullptr) return false;
+  BeforeWrite();
+  store.CopyFrom(pixels_, {0, 0, pixels_.Width(), pixels_.Height()}, 0, 0);
+  pixels_ = std::move(store);
+  return true;
+}
+
 void WindowSurface::CopyChanged(const Surface& frame, PixelRect rect) {
   rect = ClipTo(rect, frame, pixels_);
+  if (rect.width == 0) return;
+  BeforeWrite();
+  if (!comparing_) {
+    pixels_.CopyFrom(frame, rect, rect.x, rect.y);
+    damage_.Add(rect);
+    return;
+  }
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     const uint32_t* in = frame.Bits() + static_cast<size_t>(y) * frame.Width() + rect.x;
     uint32_t* out = pixels_.Bits() + static_cast<size_t>(y) * pixels_.Width() + rect.x;
@@ -55,6 +71,7 @@ void WindowSurface::CopyChanged(const Surface& frame, PixelRect rect) {
 }
 
 void WindowSurface::Overdraw(const std::function<PixelRect(Surface&)>& draw) {
+  BeforeWrite();
   const PixelRect drawn = ClipTo(draw(pixels_), pixels_, pixels_);
   damage_.Add(drawn);
   overdrawn_.Add(drawn);

@@ -34,10 +34,16 @@ class WindowSurface {
   [[nodiscard]] const Surface& Pixels() const { return pixels_; }
   // A new black store: all of it is damage, and every frame row is copied anew.
   void Resize(int width, int height);
+  // The pixels move into store, of the same size (one the window system reads
+  // straight from); false, and nothing changes, for another size.
+  bool MoveInto(Surface store);
 
   // Copies the rows of rect from frame, each only from its first to its last
   // pixel that differs from what the surface holds; those spans are damage.
+  // Without comparing, all of rect is copied and is damage: cheaper for frames
+  // that change most of what they send (the burst's).
   void CopyChanged(const Surface& frame, PixelRect rect);
+  void SetComparing(bool comparing) { comparing_ = comparing; }
   // Draws over the frame (texts written straight onto the window). draw
   // returns the rectangle it drew in: that is damage without a comparison, and
   // its rows wait in Overdrawn until a frame is copied onto them again.
@@ -59,10 +65,14 @@ class WindowSurface {
   // Puts the damaged parts of the pixels on the screen at once. Presents made
   // meanwhile are held.
   virtual void Show(const Damage& /*damage*/) {}
+  // Before anything writes to the pixels: a window system still reading what
+  // was shown last gets to finish.
+  virtual void BeforeWrite() {}
 
  private:
   Surface pixels_;
   Damage damage_;
   Damage overdrawn_;
   int holds_ = 0;
+  bool comparing_ = true;
 };

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "records/DialogUnits.h"
+#include "platform/DialogUnits.h"
 #include "records/PlayerPrompts.h"
 
 CNameDlg::CNameDlg() : QDialog(nullptr) {

@@ -39,7 +39,7 @@ class CRecords {
   // name is Windows-1251 bytes; longer than 15 bytes is cut to 15. Saves the table when it took the result.
   void AddRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name);
   // AddRecord without the save: false when the score is not above the lowest.
-  bool InsertRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name);
+  [[nodiscard]] bool InsertRecord(uint32_t score, int32_t lines, int32_t seconds, std::string_view name);
 
   // entry i of the table counted from 0 (the spare slot is 10).
   [[nodiscard]] const RecordEntry& Entry(int i) const { return entries_[i]; }

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "records/DialogUnits.h"
+#include "platform/DialogUnits.h"
 #include "records/RecordRow.h"
 #include "records/Records.h"
 

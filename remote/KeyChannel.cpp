@@ -17,9 +17,9 @@ struct KeyChannel::Impl {
 KeyChannel::KeyChannel() : impl_(std::make_unique<Impl>()) {}
 KeyChannel::~KeyChannel() = default;
 
-std::string KeyChannel::NameFor(int player) {
+std::optional<std::string> KeyChannel::NameFor(int player) {
   const ChannelDirectory directory = ChannelDirectory::Find();
-  if (!directory.Usable()) return {};
+  if (!directory.Usable()) return std::nullopt;
   const char* variable = std::getenv(kBaseNameVariable);
   const std::string_view base = variable != nullptr ? variable : "";
   const bool plain = !base.empty() && base.find('/') == std::string_view::npos;
@@ -35,7 +35,8 @@ void KeyChannel::Open() {
     return;
   }
   for (const int player : {1, 2}) {
-    impl_->channel = MessageChannel::Open(NameFor(player));
+    const std::optional<std::string> name = NameFor(player);
+    if (name) impl_->channel = MessageChannel::Open(*name);
     if (impl_->channel) {
       playerNumber_ = player;
       return;
@@ -51,3 +52,5 @@ std::optional<RemoteKeyMessage> KeyChannel::Poll() {
   if (length != kKeyRecordBytes) return std::nullopt;
   return DecodeKeyRecord(buffer);
 }
+
+int KeyChannel::FileDescriptor() const { return impl_->channel ? impl_->channel->FileDescriptor() : -1; }

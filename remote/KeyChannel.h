@@ -21,9 +21,9 @@ class KeyChannel {
   // real game without meeting it.
   static constexpr const char* kBaseNameVariable = "VORDEX_CHANNEL_BASE";
 
-  // The socket path of a player's channel; empty when the channel directory
+  // The socket path of a player's channel; none when the channel directory
   // is refused (then NameError() says why).
-  [[nodiscard]] static std::string NameFor(int player);
+  [[nodiscard]] static std::optional<std::string> NameFor(int player);
   [[nodiscard]] static std::string NameError();
 
   // Tries player 1, then player 2; PlayerNumber() stays 0 when both fail, and
@@ -32,6 +32,8 @@ class KeyChannel {
   [[nodiscard]] int PlayerNumber() const { return playerNumber_; }
   // At most one message, never waiting; a record only when exactly 12 bytes arrived.
   [[nodiscard]] std::optional<RemoteKeyMessage> Poll();
+  // Readable when a message waits; -1 without a channel.
+  [[nodiscard]] int FileDescriptor() const;
 
   KeyChannel();
   ~KeyChannel();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "game/FigureTable.h"
+#include "game/Glass.h"
 #include "game/Random.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
@@ -51,12 +53,12 @@ bool LooksAlike(const GlassCell& a, const GlassCell& b) {
 }  // namespace
 
 GlassDrawingFactory MakeGlassPainter(TextPainter& text, PictureSource& pictures, const StatusLabels& labels) {
-  return [&text, &pictures, labels](CGlass& glass) -> std::unique_ptr<GlassDrawing> {
+  return [&text, &pictures, labels](const CGlass& glass) -> std::unique_ptr<GlassDrawing> {
     return std::make_unique<GlassPainter>(glass, text, pictures, labels);
   };
 }
 
-GlassPainter::GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures, StatusLabels labels)
+GlassPainter::GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures, StatusLabels labels)
     : glass_(glass), text_(text), pictures_(pictures), labels_(std::move(labels)) {
   NextBackground();
   keep_.Reallocate(kStoreSide, kStoreSide);
@@ -87,25 +89,24 @@ void GlassPainter::PaintTiles() {
 void GlassPainter::DrawField() {
   CoverGlassArea();
   FitArea();
-  if (AddChangedCells(pending_)) {
-    keepHoldsField_ = false;
+  if (AddChangedCells(open_)) {
+    keepHasBareField_ = false;
   }
   // The decorative figure takes its twelve draws whether or not its squares are composed.
   for (size_t i = 0; i < DecorSquares().size(); ++i) {
     TakeTileDraws();
   }
-  ComposeField(pending_.Rects());
-  held_ = true;
+  ComposeField(open_.Rects());
+  phase_ = Phase::Field;
   blitted_.Clear();
-  finished_ = false;
 }
 
 bool GlassPainter::AddChangedCells(RowSpans& area) {
   const std::span<const std::byte> now = glass_.CellBytes();
   const size_t count = now.size() / sizeof(GlassCell);
-  if (!held_ || heldCells_.size() != count) {
-    heldCells_.resize(count);
-    std::memcpy(heldCells_.data(), now.data(), count * sizeof(GlassCell));
+  if (phase_ == Phase::Forgotten || lastCells_.size() != count) {
+    lastCells_.resize(count);
+    std::memcpy(lastCells_.data(), now.data(), count * sizeof(GlassCell));
     area.AddAll();
     return true;
   }
@@ -113,20 +114,20 @@ bool GlassPainter::AddChangedCells(RowSpans& area) {
   const size_t rowBytes = columns * sizeof(GlassCell);
   bool changed = false;
   for (int row = 0; row < glass_.Rows; ++row) {
-    GlassCell* held = heldCells_.data() + static_cast<size_t>(row) * columns;
+    GlassCell* last = lastCells_.data() + static_cast<size_t>(row) * columns;
     const std::byte* cells = now.data() + static_cast<size_t>(row) * rowBytes;
-    if (std::memcmp(held, cells, rowBytes) == 0) {
+    if (std::memcmp(last, cells, rowBytes) == 0) {
       continue;
     }
     for (size_t column = 0; column < columns; ++column) {
       GlassCell cell;
       std::memcpy(&cell, cells + column * sizeof(GlassCell), sizeof cell);
-      if (!LooksAlike(held[column], cell)) {
-        AddCellSquare(area, static_cast<int>(column), row, held[column]);
+      if (!LooksAlike(last[column], cell)) {
+        AddCellSquare(area, static_cast<int>(column), row, last[column]);
         AddCellSquare(area, static_cast<int>(column), row, cell);
         changed = true;
       }
-      held[column] = cell;
+      last[column] = cell;
     }
   }
   return changed;
@@ -185,7 +186,7 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
     const int from = std::max(x, left);
     const int to = std::min(x + side, right);
     for (int row = 0; row < glass_.Rows; ++row) {
-      const GlassCell& cell = heldCells_[static_cast<size_t>(row) * glass_.Columns + column];
+      const GlassCell& cell = lastCells_[static_cast<size_t>(row) * glass_.Columns + column];
       const int64_t y = int64_t{row} * side + cell.OffsetY;
       if (cell.Color == 0 || y <= -side || y >= composition_.Height() || y >= bottom || y + side <= top) {
         continue;
@@ -216,71 +217,76 @@ void GlassPainter::Restore(const std::vector<PixelRect>& rects) {
 }
 
 void GlassPainter::Reopen(PixelRect rect) {
-  if (pending_.Holds(rect)) {
+  if (open_.Covers(rect)) {
     return;  // the burst's flying cells, mostly
   }
-  const std::vector<PixelRect> missing = pending_.Missing(rect);
+  const std::vector<PixelRect> missing = open_.Missing(rect);
   if (missing.empty()) {
     return;
   }
-  if (keepHoldsField_) {
+  if (keepHasBareField_) {
     Restore(missing);
   } else {
     ComposeField(missing);
   }
-  pending_.Add(rect);
+  open_.Add(rect);
 }
 
-void GlassPainter::FinishFrame() {
+void GlassPainter::FinishFrame(WindowSurface& destination) {
   CoverGlassArea();
   FitArea();
   const Status status = CurrentStatus();
-  if (finished_) {
+  // A frame of the last cells with nothing copied over its field: what a full composition gives.
+  const bool whole = phase_ == Phase::Field && blitted_.Empty();
+  if (phase_ == Phase::Finished) {
     // A second finish draws the texts over themselves, as a full frame would:
-    // what the pixels show is no held frame any more.
+    // what the pixels show is no known frame any more.
     ForgetFrame();
-  } else if (status != heldStatus_ || pending_.Meets(StatusLine())) {
+  } else if (status != lastStatus_ || open_.Meets(StatusLine())) {
     Reopen(StatusLine());
   }
-  if (pending_.Holds(StatusLine())) {
+  if (open_.Covers(StatusLine())) {
     DrawGrid(StatusLine());
     DrawStatusLine(status);
   }
-  heldStatus_ = status;
-  GridAndSend();
-  if (held_) {
-    std::swap(pending_, blitted_);
+  lastStatus_ = status;
+  GridAndSend(destination);
+#ifndef NDEBUG
+  if (whole) {
+    CheckAgainstFullFrame(status);
+  }
+#else
+  static_cast<void>(whole);
+#endif
+  if (phase_ != Phase::Forgotten) {
+    // The frame is finished everywhere but where tiles went since its field:
+    // those pixels are the open ones now, and the others are open no more.
+    std::swap(open_, blitted_);
+    phase_ = Phase::Finished;
   }
   blitted_.Clear();
-  finished_ = true;
-  if (destination_ != nullptr) {
-    destination_->Present();
-  }
+  destination.Present();
 }
 
-// Adds to the pending pixels what the window lacks besides them: FinishFrame
-// replaces them afterwards, or they are all pending anyway.
-void GlassPainter::GridAndSend() {
-  if (destination_ != nullptr && destination_ != sentTo_) {
-    pending_.AddAll();
+// Adds to the open pixels what the window lacks besides them: FinishFrame
+// replaces them afterwards, or they are all open anyway.
+void GlassPainter::GridAndSend(WindowSurface& destination) {
+  if (&destination != sentTo_) {
+    open_.AddAll();
   }
-  if (destination_ != nullptr) {
-    const Damage overdrawn = destination_->TakeOverdrawn();
-    for (const PixelRect& drawn : overdrawn.Rects()) {
-      pending_.Add(drawn);
-    }
+  const Damage overdrawn = destination.TakeOverdrawn();
+  for (const PixelRect& drawn : overdrawn.Rects()) {
+    open_.Add(drawn);
   }
-  for (const PixelRect& rect : pending_.Rects()) {
+  for (const PixelRect& rect : open_.Rects()) {
     // Below the status line the grid may go over finished pixels again: it
     // draws the same lines there. It is drawn just before the copy, while the
     // rectangle is still in cache.
     const int top = std::max(rect.y, kStatusRows);
     DrawGrid({rect.x, top, rect.width, rect.y + rect.height - top});
-    if (destination_ != nullptr) {
-      destination_->CopyChanged(composition_, rect);
-    }
+    destination.CopyChanged(composition_, rect);
   }
-  sentTo_ = destination_;
+  sentTo_ = &destination;
 }
 
 void GlassPainter::DrawGrid(PixelRect rect) {
@@ -328,25 +334,25 @@ void GlassPainter::DrawStatusLine(const Status& status) {
 void GlassPainter::SaveFrame() {
   CoverGlassArea();
   FitArea();
-  if (!finished_) {
+  if (phase_ != Phase::Finished) {
     Reopen(GlassArea());  // the keep surface gets the bare field everywhere
   }
   keep_.CopyFrom(composition_, GlassArea(), 0, 0);
-  keepHoldsField_ = !finished_ && held_ && blitted_.Empty();
+  keepHasBareField_ = phase_ == Phase::Field && blitted_.Empty();
 }
 
 void GlassPainter::RestoreFrame() {
   CoverGlassArea();
   FitArea();
-  if (keepHoldsField_) {
+  if (keepHasBareField_) {
     // The finished pixels show the same field under their grid and texts.
-    Restore(pending_.Rects());
+    Restore(open_.Rects());
+    phase_ = Phase::Field;
   } else {
     composition_.CopyFrom(keep_, GlassArea(), 0, 0);
     ForgetFrame();
   }
   blitted_.Clear();
-  finished_ = false;
 }
 
 void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
@@ -358,10 +364,10 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
   // The tile covers its square whole. Below the status line the pixels under
   // it need not get their field back first: the finish draws the grid there
   // again and nothing else. The status line's texts must not be drawn twice.
-  if (!finished_ && square.y < kStatusRows) {
+  if (phase_ != Phase::Finished && square.y < kStatusRows) {
     Reopen(square);
   }
-  pending_.Add(square);
+  open_.Add(square);
   blitted_.Add(square);
   composition_.CopyFrom(tiles_, {TileIndex(cell.Color) * side, 0, side, side}, x, y);
 }
@@ -373,24 +379,19 @@ void GlassPainter::NextBackground() {
   CoverGlassArea();
 }
 
-void GlassPainter::DrawRateText(int rate) {
-  if (destination_ == nullptr) {
-    return;
-  }
+void GlassPainter::DrawRateText(WindowSurface& destination, int rate) {
   char text[32];
   std::snprintf(text, sizeof text, "FPS=%i", rate);
   // A window surface's own text attributes: the system font on an opaque white ground.
-  destination_->Overdraw(
+  destination.Overdraw(
       [&](Surface& window) { return text_.DrawOpaque(window, TextFont::System, kRateX, 0, text, kBlack, kWhite); });
-  destination_->Present();
+  destination.Present();
 }
 
-void GlassPainter::SetDestination(WindowSurface* destination) { destination_ = destination; }
-
 void GlassPainter::ForgetFrame() {
-  held_ = false;
-  keepHoldsField_ = false;
-  pending_.AddAll();
+  phase_ = Phase::Forgotten;
+  keepHasBareField_ = false;
+  open_.AddAll();
 }
 
 Surface& GlassPainter::WritableComposition() {
@@ -399,13 +400,13 @@ Surface& GlassPainter::WritableComposition() {
 }
 
 void GlassPainter::FitArea() {
-  if (pending_.Width() == glass_.PixelWidth() && pending_.Height() == glass_.PixelHeight() &&
-      heldCellSize_ == glass_.CellSize) {
+  if (open_.Width() == glass_.PixelWidth() && open_.Height() == glass_.PixelHeight() &&
+      lastCellSize_ == glass_.CellSize) {
     return;
   }
-  pending_.Reset(glass_.PixelWidth(), glass_.PixelHeight());
+  open_.Reset(glass_.PixelWidth(), glass_.PixelHeight());
   blitted_.Reset(glass_.PixelWidth(), glass_.PixelHeight());
-  heldCellSize_ = glass_.CellSize;
+  lastCellSize_ = glass_.CellSize;
   ForgetFrame();
 }
 
@@ -423,4 +424,26 @@ void GlassPainter::CoverGlassArea() {
   grown.CopyFrom(composition_, {0, 0, composition_.Width(), composition_.Height()}, 0, 0);
   composition_ = std::move(grown);
   ForgetFrame();
+}
+
+void GlassPainter::CheckAgainstFullFrame(const Status& status) {
+  constexpr int kEvery = 64;  // frames
+  if (++framesUnchecked_ < kEvery) {
+    return;
+  }
+  framesUnchecked_ = 0;
+  const PixelRect area = GlassArea();
+  Surface finished(area.width, area.height);
+  finished.CopyFrom(composition_, area, 0, 0);
+  ComposeField({area});
+  DrawGrid(area);
+  DrawStatusLine(status);
+  bool same = true;
+  for (int y = 0; y < area.height && same; ++y) {
+    same = std::memcmp(composition_.Bits() + static_cast<size_t>(y) * composition_.Width(),
+                       finished.Bits() + static_cast<size_t>(y) * finished.Width(),
+                       static_cast<size_t>(area.width) * sizeof(uint32_t)) == 0;
+  }
+  composition_.CopyFrom(finished, {0, 0, area.width, area.height}, 0, 0);
+  assert(same && "a frame differs from the same frame composed in full");
 }

@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "game/Glass.h"
+#include "game/GlassCell.h"
+#include "game/GlassDrawing.h"
 #include "platform/Surface.h"
 #include "render/PictureSource.h"
 #include "render/RowSpans.h"
 #include "render/StatusLabels.h"
 
+class CGlass;
 class TextPainter;
 class WindowSurface;
 
@@ -20,27 +22,26 @@ class WindowSurface;
                                                    const StatusLabels& labels = {});
 
 // What MakeGlassPainter builds. It reads the glass's cells, CellSize and
-// statistics; every random draw of the drawing rules is taken here (three per
-// painted tile square), whatever it composes.
+// statistics, never writes them; every random draw of the drawing rules is
+// taken here (three per painted tile square), whatever it composes.
 //
 // Each frame comes out as if it were composed in full, but only what can have
-// changed is composed and sent. The painter holds the frame it composed last:
-// the cells and the status texts it was made from, and the pending pixels of
-// the glass area, those that may not show that frame finished (blocks of
-// columns per row, see RowSpans). DrawField composes the pending pixels and the
-// squares that a changed cell covered or covers, from the new cells;
-// FinishFrame adds the status line's rows when a text changes or another
-// pending pixel meets them, draws grid and texts there and copies the pending
-// pixels to the window, which keeps only those that differ. Between DrawField
-// (or RestoreFrame) and FinishFrame the pending pixels hold the bare field, or
-// below the status line maybe the finished frame, which differs from it only by
-// the grid that the finish draws again; all others hold the finished frame.
-// After FinishFrame the pending pixels are those that tiles were copied to (the
-// burst's flying cells). A tile copied onto the status line reopens the pixels
-// under it first (they get the bare field back). Anything else that changes the
-// composition (tiles painted, a picture loaded, the store grown, the keep
-// surface restored when it holds something else, a write from outside)
-// forgets the held frame: every pixel is pending.
+// changed is composed and sent. The painter keeps the last frame it composed:
+// the cells and the status texts it was made from, and the open pixels of the
+// glass area, those that may not show that frame finished (blocks of columns
+// per row, see RowSpans). DrawField composes the open pixels and the squares
+// that a changed cell covered or covers, from the new cells; FinishFrame adds
+// the status line's rows when a text changes or another open pixel meets them,
+// draws grid and texts there and copies the open pixels to the window, which
+// keeps only those that differ. In the Field phase the open pixels show the
+// bare field, or below the status line maybe the finished frame, which differs
+// from it only by the grid that the finish draws again; all others show the
+// finished frame. In the Finished phase the open pixels are those that tiles
+// were copied to (the burst's flying cells). A tile copied onto the status
+// line reopens the pixels under it first (they get the bare field back).
+// Anything else that changes the composition (tiles painted, a picture loaded,
+// the store grown, the keep surface restored when it holds something else, a
+// write from outside) forgets the last frame: every pixel is open.
 class GlassPainter final : public GlassDrawing {
  public:
   // Red, green, blue = (sin phase + 1) x 100 truncated, for phases 0, 0.1 and 0.5.
@@ -52,26 +53,25 @@ class GlassPainter final : public GlassDrawing {
   static constexpr int kStatusRows = 48;
 
   // Builds the surfaces and loads the first background picture.
-  GlassPainter(CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared(),
+  GlassPainter(const CGlass& glass, TextPainter& text, PictureSource& pictures = PictureSource::Shared(),
                StatusLabels labels = {});
 
   void PaintTiles() override;
   void DrawField() override;
-  void FinishFrame() override;
+  void FinishFrame(WindowSurface& destination) override;
   void SaveFrame() override;
   void RestoreFrame() override;
   void BlitTile(int x, int y, const GlassCell& cell) override;
   void NextBackground() override;
-  void DrawRateText(int rate) override;
-  void SetDestination(WindowSurface* destination) override;
+  void DrawRateText(WindowSurface& destination, int rate) override;
 
-  // Every pixel is pending: the next frame is composed and sent in full.
+  // Every pixel is open: the next frame is composed and sent in full.
   void ForgetFrame();
 
   [[nodiscard]] static int TileIndex(uint32_t color);
 
   [[nodiscard]] const Surface& Composition() const { return composition_; }
-  // For a write from outside; the held frame is forgotten.
+  // For a write from outside; the last frame is forgotten.
   [[nodiscard]] Surface& WritableComposition();
   [[nodiscard]] const Surface& Keep() const { return keep_; }
   [[nodiscard]] const Surface& Tiles() const { return tiles_; }
@@ -90,46 +90,55 @@ class GlassPainter final : public GlassDrawing {
   static void PaintTile(Surface& surface, int x, int y, uint32_t color, int side);
   // The squares that the decorative figure's tiles fill, in drawing order.
   [[nodiscard]] std::vector<PixelRect> DecorSquares() const;
-  // Background, held cells and decorative figure in these rectangles; no draws.
+  // Background, the last frame's cells and decorative figure in these rectangles; no draws.
   void ComposeField(const std::vector<PixelRect>& rects);
   void ComposeField(PixelRect rect, const std::vector<PixelRect>& decor);
   void Restore(const std::vector<PixelRect>& rects);
-  // The finished pixels of rect get their bare field back and become pending.
+  // The finished pixels of rect get their bare field back and become open.
   void Reopen(PixelRect rect);
-  // Compares the glass's cells with the held ones, takes them over and adds
+  // Compares the glass's cells with the last frame's, takes them over and adds
   // the squares that changed ones covered or cover; true when any changed.
   bool AddChangedCells(RowSpans& area);
   void AddCellSquare(RowSpans& area, int column, int row, const GlassCell& cell) const;
   void DrawGrid(PixelRect rect);
   [[nodiscard]] Status CurrentStatus() const;
   void DrawStatusLine(const Status& status);
-  // Grid on the pending pixels below the status line, and those pixels and
+  // Grid on the open pixels below the status line, and those pixels and
   // whatever else the window lacks to the destination.
-  void GridAndSend();
+  void GridAndSend(WindowSurface& destination);
   // Sizes the pixel sets to the glass area; a new size or cell size forgets the frame.
   void FitArea();
   // Grows the composition store to hold the glass area, keeping its pixels.
   void CoverGlassArea();
   [[nodiscard]] PixelRect GlassArea() const;
   [[nodiscard]] PixelRect StatusLine() const;
+  // Debug builds: every so often a finished frame is recomposed in full and
+  // must come out the same.
+  void CheckAgainstFullFrame(const Status& status);
 
-  CGlass& glass_;
+  const CGlass& glass_;
   TextPainter& text_;
   PictureSource& pictures_;
   const StatusLabels labels_;
-  WindowSurface* destination_ = nullptr;
   Surface composition_;
   Surface keep_;
   Surface tiles_;
 
-  // The held frame.
-  std::vector<GlassCell> heldCells_;  // the glass's layout: row by row
-  Status heldStatus_;
-  int heldCellSize_ = 0;
-  bool held_ = false;  // heldCells_ are the cells of the finished pixels
-  RowSpans pending_;
+  // What the last frame step left on the composition.
+  enum class Phase {
+    Forgotten,  // no frame is known: every pixel is open
+    Field,      // DrawField or RestoreFrame: the field composed, not finished
+    Finished,   // FinishFrame on a known frame
+  };
+
+  // The last frame.
+  Phase phase_ = Phase::Forgotten;
+  std::vector<GlassCell> lastCells_;  // the glass's layout: row by row
+  Status lastStatus_;
+  int lastCellSize_ = 0;
+  RowSpans open_;
   RowSpans blitted_;                       // where tiles went since the field was composed or restored
-  bool finished_ = false;                  // FinishFrame was the last frame step
-  bool keepHoldsField_ = false;            // the keep surface holds the bare field of the held cells
+  bool keepHasBareField_ = false;          // the keep surface holds the bare field of the last cells
+  int framesUnchecked_ = 0;                // debug builds: whole frames since the last one recomposed in full
   const WindowSurface* sentTo_ = nullptr;  // where the last frame went
 };

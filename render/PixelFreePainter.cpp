@@ -2,6 +2,7 @@
 
 #include "game/Figure.h"
 #include "game/FigureTable.h"
+#include "game/Glass.h"
 #include "game/Random.h"
 
 namespace {
@@ -18,12 +19,12 @@ void DrawsOfASquare(int side) {
 }  // namespace
 
 GlassDrawingFactory MakePixelFreePainter(PictureSource& pictures) {
-  return [&pictures](CGlass& glass) -> std::unique_ptr<GlassDrawing> {
+  return [&pictures](const CGlass& glass) -> std::unique_ptr<GlassDrawing> {
     return std::make_unique<PixelFreePainter>(glass, pictures);
   };
 }
 
-PixelFreePainter::PixelFreePainter(CGlass& glass, PictureSource& pictures) : glass_(glass), pictures_(pictures) {
+PixelFreePainter::PixelFreePainter(const CGlass& glass, PictureSource& pictures) : glass_(glass), pictures_(pictures) {
   NextBackground();
 }
 

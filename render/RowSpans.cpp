@@ -147,7 +147,7 @@ bool RowSpans::Meets(PixelRect rect) const {
   return false;
 }
 
-bool RowSpans::Holds(PixelRect rect) const {
+bool RowSpans::Covers(PixelRect rect) const {
   if (!Clip(rect)) return true;
   const uint64_t blocks = Blocks(rect);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {

@@ -30,7 +30,7 @@ class RowSpans {
   // Some pixel of rect is in the set.
   [[nodiscard]] bool Meets(PixelRect rect) const;
   // Every pixel of rect (cut to the glass area) is in the set.
-  [[nodiscard]] bool Holds(PixelRect rect) const;
+  [[nodiscard]] bool Covers(PixelRect rect) const;
   // The pixels that Add(rect) would bring into the set, as rectangles.
   [[nodiscard]] std::vector<PixelRect> Missing(PixelRect rect) const;
   // The set as rectangles, each a run of rows with the same run of blocks.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Glass.h"
+#include "game/GlassDrawing.h"
 #include "platform/TextPainter.h"
 #include "platform/WindowSurface.h"
 
@@ -13,12 +14,11 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
-void PaintGameView(CGlass& glass, WindowSurface& surface, bool paused, TextPainter& text) {
+void PaintGameView(GlassDrawing& drawing, const CGlass& glass, WindowSurface& surface, bool paused, TextPainter& text) {
   {
     // The frame's own present waits for the pause text.
     const WindowSurface::PresentHold hold = surface.HoldPresents();
-    glass.SetDestination(&surface);
-    glass.DrawAll();
+    drawing.DrawAll(surface);
     if (paused) {
       // On the window only: the next frame copied there replaces it.
       const PixelRect box{0, kPauseTop, glass.PixelWidth(), std::max(0, glass.PixelHeight() - kPauseTop)};

@@ -27,10 +27,10 @@ struct GameStart {
 // recorder writes it all down; a journal replayer answers from a journal
 // instead of the host; PassThrough() does nothing in between.
 //
-// A host asks for each wrapper once, before it builds what uses it (the
-// pictures before the glass, the host before the game, the input after it),
-// and hands every paint it makes to Paint. The wrappers live as long as the
-// layer, and the layer outlives the host.
+// HostGame (hosting/HostedGame.h) asks for each wrapper once, before it
+// builds what uses it (the pictures before the glass, the host before the
+// game, the input after it), and hands every paint of the view to Paint. The
+// wrappers live as long as the layer, and the layer outlives the host.
 class GameLayer {
  public:
   virtual ~GameLayer() = default;

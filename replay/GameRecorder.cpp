@@ -162,11 +162,10 @@ class GameRecorder::Prompts final : public PlayerPrompts {
   PlayerPrompts& prompts_;
 };
 
-std::unique_ptr<GameRecorder> GameRecorder::Create(const std::string& path, std::string& error,
-                                                   JournalWriter::Mode mode) {
-  std::unique_ptr<JournalWriter> writer = JournalWriter::Open(path, error, mode);
-  if (!writer) return nullptr;
-  return std::unique_ptr<GameRecorder>(new GameRecorder(std::move(writer)));
+GameRecorder::Created GameRecorder::Create(const std::string& path, JournalWriter::Mode mode) {
+  JournalWriter::Opened opened = JournalWriter::Open(path, mode);
+  if (!opened.writer) return {nullptr, std::move(opened.error)};
+  return {std::unique_ptr<GameRecorder>(new GameRecorder(std::move(opened.writer))), {}};
 }
 
 GameRecorder::GameRecorder(std::unique_ptr<JournalWriter> writer) : writer_(std::move(writer)) {

@@ -21,11 +21,14 @@
 // header is whole (the glass's first picture) waits for it.
 class GameRecorder final : public GameLayer {
  public:
+  // The recorder of a journal made at path, or none and why.
+  struct Created {
+    std::unique_ptr<GameRecorder> recorder;
+    std::string error;  // without a recorder: why the journal could not be made
+  };
   // Starts a journal at path with the bytes of "save1.vdx" and "records.dat"
-  // in the current directory as they are now. None (error says why) when the
-  // journal cannot be made.
-  [[nodiscard]] static std::unique_ptr<GameRecorder> Create(const std::string& path, std::string& error,
-                                                            JournalWriter::Mode mode = JournalWriter::Mode::Replace);
+  // in the current directory as they are now.
+  [[nodiscard]] static Created Create(const std::string& path, JournalWriter::Mode mode = JournalWriter::Mode::Replace);
   ~GameRecorder() override;
   GameRecorder(const GameRecorder&) = delete;
   GameRecorder& operator=(const GameRecorder&) = delete;

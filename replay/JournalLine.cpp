@@ -13,9 +13,9 @@
 #include "game/Glass.h"
 #include "game/Random.h"
 #include "platform/CodePage1251.h"
+#include "platform/ParseNumber.h"
 #include "platform/PictureLoader.h"
 #include "replay/Base64.h"
-#include "tools/ParseNumber.h"
 
 namespace {
 

@@ -16,17 +16,14 @@ int64_t SteadyMilliseconds() {
 
 }  // namespace
 
-std::unique_ptr<JournalWriter> JournalWriter::Open(const std::string& path, std::string& error, Mode mode,
-                                                   Clock clock) {
+JournalWriter::Opened JournalWriter::Open(const std::string& path, Mode mode, Clock clock) {
   // e: not handed to children; x: fails where the file exists.
   std::FILE* file = std::fopen(path.c_str(), mode == Mode::New ? "wbxe" : "wbe");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
+  if (file == nullptr) return {nullptr, std::strerror(errno)};
   std::setvbuf(file, nullptr, _IOFBF, kBufferBytes);
-  return std::unique_ptr<JournalWriter>(
-      new JournalWriter(file, path, clock ? std::move(clock) : Clock(SteadyMilliseconds)));
+  return {std::unique_ptr<JournalWriter>(
+              new JournalWriter(file, path, clock ? std::move(clock) : Clock(SteadyMilliseconds))),
+          {}};
 }
 
 JournalWriter::JournalWriter(std::FILE* file, std::string path, Clock clock)

@@ -23,9 +23,12 @@ class JournalWriter {
     New,      // a file of that name is left alone and the open fails
   };
 
-  // None (and error says why) when path cannot be opened.
-  [[nodiscard]] static std::unique_ptr<JournalWriter> Open(const std::string& path, std::string& error,
-                                                           Mode mode = Mode::Replace, Clock clock = {});
+  // The writer of a file opened at path, or none and why.
+  struct Opened {
+    std::unique_ptr<JournalWriter> writer;
+    std::string error;  // without a writer: why path could not be opened
+  };
+  [[nodiscard]] static Opened Open(const std::string& path, Mode mode = Mode::Replace, Clock clock = {});
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;

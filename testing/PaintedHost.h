@@ -1,7 +1,7 @@
 #pragma once
 
+#include "headless/HeadlessHost.h"
 #include "render/PictureSource.h"
-#include "tools/HeadlessHost.h"
 
 // The headless host's options for a game that draws as the window's does: the
 // real painter, with the game's own search for background pictures. The rules

@@ -45,20 +45,16 @@ class NoPictures final : public PictureSource {
 };
 
 // An 80 x 50 glass with the real painter, tiles rebuilt (cell size 10), and a
-// window surface larger than the glass, filled with a mark colour. The
-// pictures are the game's unless others are given.
+// window surface larger than the glass, filled with a mark colour, for the
+// frames. The pictures are the game's unless others are given.
 struct PaintedGlass {
   static constexpr uint32_t kMark = 0x123456;
 
   explicit PaintedGlass(TextPainter& text, bool rebuild = true, PictureSource& pictures = PictureSource::Shared(),
                         const StatusLabels& labels = {})
-      : glass(80, 50, [this, &text, &pictures, labels](CGlass& g) {
-          auto made = std::make_unique<GlassPainter>(g, text, pictures, labels);
-          painter = made.get();
-          return made;
-        }) {
+      : painter(std::make_unique<GlassPainter>(glass, text, pictures, labels)) {
     if (rebuild) {
-      glass.RebuildTiles(25);
+      RebuildTiles(25);
     }
     window.Resize(820, 520);
     window.Overdraw([](Surface& pixels) {
@@ -67,11 +63,16 @@ struct PaintedGlass {
     });
     window.Present();
     window.shows = 0;
-    glass.SetDestination(&window);
   }
 
-  GlassPainter* painter = nullptr;
-  CGlass glass;
+  // The tick's tile rebuild: CellSize becomes 10 whatever is asked, then the tiles are painted.
+  void RebuildTiles(int /*requestedSize*/) {
+    glass.CellSize = 10;
+    painter->PaintTiles();
+  }
+
+  CGlass glass{80, 50};
+  std::unique_ptr<GlassPainter> painter;
   ScreenWindow window;
 };
 

@@ -9,8 +9,10 @@
 #include "game/Figure.h"
 #include "game/Game.h"
 #include "game/Glass.h"
+#include "game/RowClearing.h"
+#include "headless/HeadlessHost.h"
+#include "platform/WindowSurface.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
 
 // The rules on a headless host without drawing or records, in a temporary directory.
 class RulesFixture : public ::testing::Test {
@@ -36,6 +38,9 @@ class RulesFixture : public ::testing::Test {
   }
   [[nodiscard]] bool Occupied(int x, int y) { return Glass().GetCell(x, y).Color != 0; }
 
+  // The row clearing of a lock, its burst timed by the host's clock.
+  void ClearFullRows() { ::ClearFullRows(Glass(), host_->Drawing(), window_, Host()); }
+
   // Makes the falling figure a fresh copy of a table entry, standing at (x, y) out of the grid.
   void UseFigure(const CFigure& shape, int x, int y, uint32_t color = 0xABCDEF) {
     Figure().Erase(Glass(), State().FigureX, State().FigureY);
@@ -51,6 +56,7 @@ class RulesFixture : public ::testing::Test {
   }
 
   TempDirectory dir_;
+  WindowSurface window_;
   std::unique_ptr<HeadlessHost> host_;
 };
 

@@ -19,10 +19,10 @@
 #include "game/RemoteKeyMessage.h"
 #include "platform/MessageChannel.h"
 #include "platform/OptionParser.h"
+#include "platform/ParseNumber.h"
 #include "remote/KeyChannel.h"
 #include "remote/KeyRecordCodec.h"
 #include "tools/ChannelHelp.h"
-#include "tools/ParseNumber.h"
 
 namespace {
 
@@ -184,23 +184,22 @@ class Sender {
  private:
   [[nodiscard]] bool SendOne(const RemoteKeyMessage& message, const std::string& event) {
     const auto bytes = EncodeKeyRecord(message);
+    if (!name_) {
+      std::cerr << "vordex-send: no channel of player " << options_.player << ": " << KeyChannel::NameError() << "\n";
+      return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.timeoutMs);
     for (;;) {
-      switch (SendMessage(name_, bytes)) {
+      switch (SendMessage(*name_, bytes)) {
         case SendResult::Sent:
           return true;
         case SendResult::NoReceiver:
-          std::cerr << "vordex-send: no running game holds the channel of player " << options_.player << " (" << name_
+          std::cerr << "vordex-send: no running game holds the channel of player " << options_.player << " (" << *name_
                     << ")\n";
           return false;
         case SendResult::Failed:
-          if (name_.empty()) {
-            std::cerr << "vordex-send: no channel of player " << options_.player << ": " << KeyChannel::NameError()
-                      << "\n";
-          } else {
-            std::cerr << "vordex-send: cannot send '" << event << "' to player " << options_.player << " (" << name_
-                      << ")\n";
-          }
+          std::cerr << "vordex-send: cannot send '" << event << "' to player " << options_.player << " (" << *name_
+                    << ")\n";
           return false;
         case SendResult::WouldBlock:
           break;
@@ -216,7 +215,7 @@ class Sender {
   }
 
   const Options& options_;
-  std::string name_;
+  std::optional<std::string> name_;
   int eventsSent_ = 0;
 };
 

@@ -25,17 +25,17 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "headless/HeadlessHost.h"
+#include "headless/JournalReplay.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage1251.h"
 #include "platform/OptionParser.h"
+#include "platform/ParseNumber.h"
 #include "platform/QtTextPainter.h"
 #include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "tools/FrameFiles.h"
-#include "tools/HeadlessHost.h"
-#include "tools/JournalReplay.h"
-#include "tools/ParseNumber.h"
 
 namespace {
 
@@ -408,12 +408,12 @@ int Simulate(int argc, char** argv) {
 
   std::unique_ptr<GameRecorder> recorder;
   if (!options.recordFile.empty()) {
-    std::string error;
-    recorder = GameRecorder::Create(options.recordFile, error);
-    if (!recorder) {
-      std::cerr << "vordex-sim: cannot write the journal '" << options.recordFile << "': " << error << "\n";
+    GameRecorder::Created created = GameRecorder::Create(options.recordFile);
+    if (!created.recorder) {
+      std::cerr << "vordex-sim: cannot write the journal '" << options.recordFile << "': " << created.error << "\n";
       return 1;
     }
+    recorder = std::move(created.recorder);
     options.host.layer = recorder.get();
   }
   HeadlessHost host(options.host);

@@ -7,7 +7,10 @@
 //       moving down a row) and are repainted, until killed;
 //   vordex-floor-window burst PIXELS FRAMES
 //       FRAMES frames of a 1 ms sleep and a repaint of one square of about
-//       PIXELS pixels; prints "frames_per_second N" and ends.
+//       PIXELS pixels; prints "frames_per_second N" and ends;
+//   vordex-floor-window start 1
+//       prints "first_frame_ns N" (CLOCK_REALTIME) after its first paint on
+//       the shown window and ends.
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -37,6 +40,8 @@ class FloorWindow final : public QWidget {
   }
 
   void StartTicks(int period) { startTimer(period, Qt::PreciseTimer); }
+  // The first paint on the shown window prints its time and quits.
+  void ReportFirstFrame() { reportsStart_ = true; }
 
   // Frames of a 1 ms sleep and a repaint of rect, which changes every frame.
   double Burst(QRect rect, int frames) {
@@ -61,15 +66,24 @@ class FloorWindow final : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     for (const QRect& rect : event->region()) painter.drawImage(rect.topLeft(), image_, rect);
+    if (reportsStart_ && isVisible()) {
+      reportsStart_ = false;
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      std::printf("first_frame_ns %lld\n",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      std::fflush(stdout);
+      QTimer::singleShot(0, [] { QApplication::quit(); });
+    }
   }
 
  private:
   QImage image_;
   int step_ = 0;
+  bool reportsStart_ = false;
 };
 
 int Usage() {
-  std::fputs("usage: vordex-floor-window tick PERIOD_MS | burst PIXELS FRAMES\n", stderr);
+  std::fputs("usage: vordex-floor-window tick PERIOD_MS | burst PIXELS FRAMES | start 1\n", stderr);
   return 2;
 }
 
@@ -80,11 +94,13 @@ int main(int argc, char** argv) {
   const std::string_view mode = argv[1];
   const int value = std::atoi(argv[2]);
   const int frames = argc > 3 ? std::atoi(argv[3]) : 300;
-  if (value <= 0 || frames <= 0 || (mode != "tick" && mode != "burst")) return Usage();
+  if (value <= 0 || frames <= 0 || (mode != "tick" && mode != "burst" && mode != "start")) return Usage();
   QApplication application(argc, argv);
   FloorWindow window;
+  if (mode == "start") window.ReportFirstFrame();
   window.move(0, 0);
   window.show();
+  if (mode == "start") return QApplication::exec();
   if (mode == "tick") {
     window.StartTicks(value);
     return QApplication::exec();

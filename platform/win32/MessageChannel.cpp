@@ -45,6 +45,8 @@ std::optional<MessageChannel> MessageChannel::Open(const std::string& name) {
   return MessageChannel(std::move(held));
 }
 
+int MessageChannel::FileDescriptor() const { return -1; }
+
 // The size of the next message comes first, so a message is always read whole
 // into a buffer that fits it: one that is longer than the caller's buffer is
 // read into a spare one and dropped, never left half-read or in the way.

@@ -132,11 +132,12 @@ Options
 
 The game keeps records.dat and save1.vdx in the directory it is started in;
 vordex-play starts it in ${XDG_DATA_HOME:-~/.local/share}/vordex. Qt&apos;s own
-settings come from its environment (DISPLAY, QT_QPA_PLATFORM). More in the
-manual: man 6 vordex.
+settings come from its environment (WAYLAND_DISPLAY, DISPLAY,
+QT_QPA_PLATFORM). More in the manual: man 6 vordex.
 
-Exit status: 0 the window was closed (or the game ended on SIGTERM or
-SIGINT), 1 FILE or the journal could not be opened, 2 bad arguments.
+Exit status: 0 the window was closed (or the game ended on SIGTERM, SIGINT,
+SIGHUP or SIGUSR1), 1 FILE or the journal could not be opened, or no display
+could be, 2 bad arguments.
 </source>
         <translation>Usage: vordex [OPTION...] [FILE]
 
@@ -155,11 +156,12 @@ Options
 
 The game keeps records.dat and save1.vdx in the directory it is started in;
 vordex-play starts it in ${XDG_DATA_HOME:-~/.local/share}/vordex. Qt&apos;s own
-settings come from its environment (DISPLAY, QT_QPA_PLATFORM). More in the
-manual: man 6 vordex.
+settings come from its environment (WAYLAND_DISPLAY, DISPLAY,
+QT_QPA_PLATFORM). More in the manual: man 6 vordex.
 
-Exit status: 0 the window was closed (or the game ended on SIGTERM or
-SIGINT), 1 FILE or the journal could not be opened, 2 bad arguments.
+Exit status: 0 the window was closed (or the game ended on SIGTERM, SIGINT,
+SIGHUP or SIGUSR1), 1 FILE or the journal could not be opened, or no display
+could be, 2 bad arguments.
 </translation>
     </message>
 </context>

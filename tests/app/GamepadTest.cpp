@@ -26,9 +26,9 @@ constexpr const char* kJournal = "pads.vdj";
 class GamepadTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    recorder_ = GameRecorder::Create(kJournal, error);
-    ASSERT_NE(recorder_, nullptr) << error;
+    GameRecorder::Created created = GameRecorder::Create(kJournal);
+    recorder_ = std::move(created.recorder);
+    ASSERT_NE(recorder_, nullptr) << created.error;
     app_ = std::make_unique<CVordexMFCApp>(recorder_.get());
     ModalScript closer;
     ASSERT_TRUE(app_->InitInstance({}));

@@ -25,6 +25,7 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "game/TimerPeriod.h"
 #include "platform/SettingsStore.h"
 #include "records/Records.h"
 #include "testing/ModalScript.h"
@@ -254,7 +255,7 @@ TEST_F(ShellTest, LosingTheFocusPausesAndGainingItDoesNotResume) {
 }
 
 TEST_F(ShellTest, LeftButtonFitsTheFrameAroundTheGlass) {
-  View().Glass().RebuildTiles(10);
+  View().GetGame().RebuildTiles(10);
   Frame().resize(1000, 700);
   QTest::mouseClick(&View(), Qt::LeftButton);
   QTest::qWait(20);
@@ -306,7 +307,7 @@ QImage SurfacePixels(const Surface& pixels, QSize size) {
 
 TEST_F(ShellTest, EachPaintComposesOneFrameAndATickShowsOnlyWhatChanged) {
   // Fitted around the glass and running, as after the first ticks.
-  View().Glass().RebuildTiles(10);
+  View().GetGame().RebuildTiles(10);
   QTest::mouseClick(&View(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == QSize(800, 500); }));
   State().Paused = 0;

@@ -16,11 +16,11 @@
 #include "app/Translations.h"
 #include "app/VordexMFCApp.h"
 #include "records/DialogPrompts.h"
-#include "records/GameSettings.h"
 #include "records/NameDlg.h"
 #include "records/Records.h"
 #include "records/RecordsDlg.h"
-#include "records/SettingsDlg.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingsDlg.h"
 #include "testing/ModalScript.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "game/BurstAnimation.h"
 #include "game/Random.h"
+#include "platform/WindowSurface.h"
 #include "testing/LoggingDrawing.h"
 #include "testing/RenderTestSupport.h"
 #include "testing/SteppingClock.h"
@@ -18,16 +19,7 @@ namespace {
 using Point = std::pair<int, int>;
 
 struct BurstRig {
-  explicit BurstRig(uint32_t msPerSleep = 1)
-      : glass(80, 50,
-              [this](CGlass&) {
-                auto made = std::make_unique<LoggingDrawing>();
-                drawing = made.get();
-                return made;
-              }),
-        clock(msPerSleep) {
-    glass.CellSize = 10;
-  }
+  explicit BurstRig(uint32_t msPerSleep = 1) : clock(msPerSleep) { glass.CellSize = 10; }
 
   // Marks the given rows and fills them; runs the animation with a logged collapse.
   BurstAnimation& Run(const std::vector<int>& fullRows, const std::vector<Point>& singleCells = {}) {
@@ -40,7 +32,7 @@ struct BurstRig {
       marks[static_cast<size_t>(y)] = 1;
       glass.SetCell(x, y, {0x0000FF, 1, 0});
     }
-    burst = std::make_unique<BurstAnimation>(glass, clock);
+    burst = std::make_unique<BurstAnimation>(glass, *drawing, window, clock);
     burst->MakeParticles(marks);
     burst->Run([this] {
       drawing->log.push_back("collapse");
@@ -53,8 +45,9 @@ struct BurstRig {
     return static_cast<int>(std::count(drawing->log.begin(), drawing->log.end(), entry));
   }
 
-  LoggingDrawing* drawing = nullptr;
-  CGlass glass;
+  std::unique_ptr<LoggingDrawing> drawing = std::make_unique<LoggingDrawing>();
+  CGlass glass{80, 50};
+  WindowSurface window;
   SteppingClock clock;
   std::unique_ptr<BurstAnimation> burst;
   int collapses = 0;
@@ -252,7 +245,7 @@ TEST(BurstAnimation, EveryFrameOfTheRealPainterIsOnTheScreenBeforeTheAnimationSl
   for (int x = 0; x < 80; ++x) painted.glass.SetCell(x, 49, {0x00FFFF, 0, 0});
   std::vector<unsigned char> marks(50, 0);
   marks[49] = 1;
-  BurstAnimation burst(painted.glass, clock);
+  BurstAnimation burst(painted.glass, *painted.painter, painted.window, clock);
   burst.MakeParticles(marks);
   for (int x = 0; x < 80; ++x) painted.glass.SetCell(x, 49, {});
   burst.Run([] {});

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/FigureTable.h"
+#include "game/TimerPeriod.h"
 #include "testing/RulesFixture.h"
 
 namespace {
@@ -14,7 +17,7 @@ class GameTick : public RulesFixture {
  protected:
   void SetUp() override {
     RulesFixture::SetUp();
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
   }
   void Square(int x, int y) { UseFigure(FigureTable()[2], x, y); }
 };
@@ -66,7 +69,7 @@ TEST_F(GameTick, SidewaysPacing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Build({});
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
     Square(10, 5);
     for (const uint32_t key : c.keys) TheGame().KeyDown(key);
     std::vector<int> columns;
@@ -111,7 +114,7 @@ TEST_F(GameTick, SidewaysMoveIsRefusedWhereTheRowBelowIsBlocked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Build({});
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
     if (c.blockerX >= 0) Fill(c.blockerX, c.blockerY);
     Square(c.x, 20);
     TheGame().KeyDown(c.key);
@@ -267,7 +270,7 @@ TEST_F(GameTick, SpawnAtTheRightWallEndsTheGameWhenTheSquareComes) {
   HeadlessHost::Options options;
   options.seed = 12345;
   Build(options);
-  Glass().RebuildTiles(10);
+  TheGame().RebuildTiles(10);
   UseFigure(FigureTable()[6], 79, 49);
   Ticks(1);
   EXPECT_EQ(TheGame().GamesOver(), 1);
@@ -313,6 +316,12 @@ TEST_F(GameTick, HostClockDeliversMissedTimersOnce) {
   EXPECT_EQ(Host().DeliverNextTimer(), 2);
   EXPECT_EQ(Host().Now(), 10000u);
   EXPECT_EQ(State().TickCount, 401);
+}
+
+TEST(TimerPeriod, FollowsTheLevelAndNeverDropsBelowOneMs) {
+  const std::pair<int, int> cases[] = {{0, 41},  {1, 37},      {5, 21},           {9, 5}, {10, 1}, {11, 1},
+                                       {-1, 45}, {INT_MAX, 1}, {INT_MIN, INT_MAX}};
+  for (const auto& [level, period] : cases) EXPECT_EQ(TimerPeriodFor(level), period) << "level " << level;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(GlassGrid, CellsAreStoredRowByRowAsTheSnapshotBytes) {
 TEST(GlassGrid, ResetEmptiesTheCellsAndStatisticsButKeepsTheCellSize) {
   CGlass glass(80, 50);
   EXPECT_EQ(glass.CellSize, 7);
-  glass.RebuildTiles(25);
+  glass.CellSize = 10;  // as the tick's tile rebuild leaves it
   EXPECT_EQ(glass.CellSize, 10);
   for (int x = 0; x < 80; ++x) glass.SetCell(x, x % 50, kSome);
   glass.Score = 5;
@@ -97,7 +97,7 @@ TEST_F(RowClearing, ScoreTable) {
     Glass().Score = 40;
     Glass().Lines = 2;
     for (int i = 0; i < c.fullRows; ++i) Row(49 - i);
-    Glass().ClearFullRows(Host());
+    ClearFullRows();
     EXPECT_EQ(Glass().Score, 40 + c.points);
     EXPECT_EQ(Glass().Lines, 2 + c.fullRows);
     for (int y = 0; y < 50; ++y) ASSERT_EQ(ColourAt(0, y), 0u) << "row " << y;
@@ -112,7 +112,7 @@ TEST_F(RowClearing, NoFullRowChangesNothingAndDrawsNothing) {
   const std::vector<std::byte> before(Glass().CellBytes().begin(), Glass().CellBytes().end());
   const uint32_t state = Random::State();
   const uint64_t now = Host().Now();
-  Glass().ClearFullRows(Host());
+  ClearFullRows();
   EXPECT_EQ(Glass().Score, 0);
   EXPECT_EQ(Glass().Lines, 0);
   EXPECT_EQ(Random::State(), state);
@@ -128,7 +128,7 @@ TEST_F(RowClearing, TwoSeparatedRowsCollapseFromTheTop) {
   Row(12);
   Glass().SetCell(7, 13, GlassCell{0x113, 2, 0});
 
-  Glass().ClearFullRows(Host());
+  ClearFullRows();
 
   EXPECT_EQ(Glass().Score, 300);
   EXPECT_EQ(Glass().Lines, 2);
@@ -144,7 +144,7 @@ TEST_F(RowClearing, TwoSeparatedRowsCollapseFromTheTop) {
 TEST_F(RowClearing, MovedCellsKeepStyleAndOffset) {
   Glass().SetCell(3, 40, GlassCell{0x77, 4, 6});
   Row(41);
-  Glass().ClearFullRows(Host());
+  ClearFullRows();
   EXPECT_EQ(Glass().GetCell(3, 41), (GlassCell{0x77, 4, 6}));
 }
 
@@ -162,14 +162,14 @@ TEST_F(RowClearing, DrawsFromTheSharedSequence) {
     for (int i = 0; i < 3 + 3 * c.particles; ++i) static_cast<void>(Random::Next());
     const uint32_t expected = Random::State();
     Random::Seed(99);
-    Glass().ClearFullRows(Host());
+    ClearFullRows();
     EXPECT_EQ(Random::State(), expected);
   }
 }
 
 TEST_F(RowClearing, ACellOfColourOneCountsAsOccupied) {
   for (int x = 0; x < 80; ++x) Glass().SetCell(x, 20, GlassCell{1, 0, 0});
-  Glass().ClearFullRows(Host());
+  ClearFullRows();
   EXPECT_EQ(Glass().Lines, 1);
 }
 

@@ -18,7 +18,7 @@ class Input : public RulesFixture {
  protected:
   void SetUp() override {
     RulesFixture::SetUp();
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
   }
 
   // The falling figure written into the grid at its place, as between ticks.
@@ -63,7 +63,7 @@ TEST_F(Input, RotationWithWallKicks) {
   for (const KickCase& c : cases) {
     SCOPED_TRACE(c.name);
     Build({});
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
     for (const auto& [x, y] : c.blockers) Fill(x, y);
     Standing(1, c.turnsBefore, c.x, 10);
     Host().ClearLog();

@@ -87,7 +87,7 @@ TEST_F(Snapshot, UnreadableFilesChangeNothing) {
 
 // The tick saves on counts ending in 5, with the falling figure out of the grid.
 TEST_F(Snapshot, TheTickSavesOnlyLockedCells) {
-  Glass().RebuildTiles(10);
+  TheGame().RebuildTiles(10);
   Fill(0, 49);
   UseFigure(FigureTable()[2], 10, 10);
   Ticks(4);
@@ -113,7 +113,7 @@ TEST_F(Snapshot, TheTickRewritesTheFileOnlyWhenItsCellsChange) {
     struct stat info {};
     return ::stat(kSnapshotFile, &info) == 0 ? info.st_ino : 0;
   };
-  Glass().RebuildTiles(10);
+  TheGame().RebuildTiles(10);
   UseFigure(FigureTable()[2], 10, 10);
   Ticks(5);
   const ino_t first = inode();

@@ -16,10 +16,10 @@
 
 #include "game/Game.h"
 #include "game/RemoteKeyMessage.h"
+#include "headless/HeadlessHost.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
 #include "testing/TempDirTest.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(ChannelFlood, EveryRecordIsTakenOnePerTickInOrder) {
 
   std::atomic<bool> senderFailed{false};
   std::thread sender([&senderFailed] {
-    const std::string name = KeyChannel::NameFor(1);
+    const std::string name = KeyChannel::NameFor(1).value();
     for (uint32_t i = 0; i < kFlood; ++i) {
       const auto& event = kEvents[i % kEvents.size()];
       const RemoteKeyMessage record{event[0], event[1], i};

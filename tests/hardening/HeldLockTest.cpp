@@ -26,7 +26,7 @@ class HeldLock : public RulesFixture {
  protected:
   void SetUp() override {
     RulesFixture::SetUp();
-    Glass().RebuildTiles(10);
+    TheGame().RebuildTiles(10);
     UseFigure(FigureTable()[2], 10, 10);
   }
 };

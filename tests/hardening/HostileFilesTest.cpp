@@ -20,11 +20,11 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "headless/HeadlessHost.h"
 #include "platform/AtomicFile.h"
 #include "records/Records.h"
 #include "testing/TempDirTest.h"
 #include "tests/hardening/ChildProcess.h"
-#include "tools/HeadlessHost.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "game/Glass.h"
+#include "headless/HeadlessHost.h"
 #include "platform/PictureLoader.h"
 #include "platform/Surface.h"
 #include "platform/TextPainter.h"
@@ -24,7 +25,6 @@
 #include "testing/PaintedHost.h"
 #include "testing/TempDirTest.h"
 #include "tests/hardening/ChildProcess.h"
-#include "tools/HeadlessHost.h"
 
 namespace fs = std::filesystem;
 
@@ -203,7 +203,7 @@ TEST_F(PictureFolder, EveryChangeKeepsTheStoreWithinTheLimitsAndTheGamePlaysOn) 
           store.Height() > std::max(kMaxPictureSide, glass.PixelHeight()))
         return 1;
       largest = std::max(largest, store.Width() * store.Height());
-      host.Glass().NextBackground();
+      host.Drawing().NextBackground();
       host.RunUntilTimer1(change + 1);
     }
     return largest > 0 ? 0 : 2;

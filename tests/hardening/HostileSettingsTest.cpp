@@ -13,11 +13,12 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Snapshot.h"
+#include "game/TimerPeriod.h"
+#include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
-#include "records/SettingsDlg.h"
+#include "settings/SettingsDlg.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirTest.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 

@@ -156,8 +156,8 @@ TEST(SecondUser, CannotBindThePlayersNamesNorDeliverToThem) {
   KeyChannel player;
   player.Open();
   ASSERT_EQ(player.PlayerNumber(), 1);
-  const std::string one = KeyChannel::NameFor(1);
-  const std::string two = KeyChannel::NameFor(2);
+  const std::string one = KeyChannel::NameFor(1).value();
+  const std::string two = KeyChannel::NameFor(2).value();
 
   const int status = AsStranger([&] {
     // Straight at the player's sockets: the directory shuts the stranger out.
@@ -171,7 +171,7 @@ TEST(SecondUser, CannotBindThePlayersNamesNorDeliverToThem) {
       setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
       KeyChannel first;
       first.Open();
-      if (first.PlayerNumber() != 1 || KeyChannel::NameFor(1) == one) return 3;
+      if (first.PlayerNumber() != 1 || KeyChannel::NameFor(1).value() == one) return 3;
     }
     return 0;
   });

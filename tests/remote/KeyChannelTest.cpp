@@ -30,11 +30,11 @@ TEST_F(KeyChannelTest, TheRealNamesAreServerGameAndTheDigitInTheChannelDirectory
   unsetenv(KeyChannel::kBaseNameVariable);
   const std::string directory = ChannelDirectory::Find().path;
   ASSERT_FALSE(directory.empty()) << KeyChannel::NameError();
-  EXPECT_EQ(KeyChannel::NameFor(1), directory + "/ServerGame1");
-  EXPECT_EQ(KeyChannel::NameFor(2), directory + "/ServerGame2");
+  EXPECT_EQ(KeyChannel::NameFor(1).value(), directory + "/ServerGame1");
+  EXPECT_EQ(KeyChannel::NameFor(2).value(), directory + "/ServerGame2");
   // A base with a slash could lead out of the directory: the real name stands.
   setenv(KeyChannel::kBaseNameVariable, "../elsewhere-", 1);
-  EXPECT_EQ(KeyChannel::NameFor(1), directory + "/ServerGame1");
+  EXPECT_EQ(KeyChannel::NameFor(1).value(), directory + "/ServerGame1");
 }
 
 TEST_F(KeyChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
@@ -50,7 +50,7 @@ TEST_F(KeyChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
   EXPECT_EQ(third.PlayerNumber(), 0);
   EXPECT_EQ(third.Poll(), std::nullopt);
 
-  ASSERT_EQ(SendMessage(KeyChannel::NameFor(2), EncodeKeyRecord({256, 0x25, 0})), SendResult::Sent);
+  ASSERT_EQ(SendMessage(KeyChannel::NameFor(2).value(), EncodeKeyRecord({256, 0x25, 0})), SendResult::Sent);
   EXPECT_EQ(first.Poll(), std::nullopt);
   EXPECT_EQ(second.Poll(), (RemoteKeyMessage{256, 0x25, 0}));
 }
@@ -61,7 +61,7 @@ TEST_F(KeyChannelTest, WordsAreLittleEndian) {
   const std::vector<uint8_t> wire = {0x00, 0x01, 0x00, 0x00, 0x25, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12};
   std::vector<std::byte> bytes;
   for (const uint8_t b : wire) bytes.push_back(static_cast<std::byte>(b));
-  ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), bytes), SendResult::Sent);
+  ASSERT_EQ(SendMessage(KeyChannel::NameFor(1).value(), bytes), SendResult::Sent);
   EXPECT_EQ(channel.Poll(), (RemoteKeyMessage{256, 0x25, 0x12345678}));
   EXPECT_EQ(channel.Poll(), std::nullopt);
 }
@@ -71,8 +71,8 @@ TEST_F(KeyChannelTest, AMessageOfAnyOtherLengthIsConsumedAndIgnored) {
   channel.Open();
   for (const std::size_t length : {0u, 4u, 11u, 13u, 100u, 65000u}) {
     SCOPED_TRACE(length);
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), Bytes(length, 0x01)), SendResult::Sent);
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord({257, 0x27, 9})), SendResult::Sent);
+    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1).value(), Bytes(length, 0x01)), SendResult::Sent);
+    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1).value(), EncodeKeyRecord({257, 0x27, 9})), SendResult::Sent);
     EXPECT_EQ(channel.Poll(), std::nullopt);
     EXPECT_EQ(channel.Poll(), (RemoteKeyMessage{257, 0x27, 9}));
   }
@@ -88,7 +88,7 @@ TEST_F(KeyChannelTest, OrderIsKeptWhenASenderOutrunsThePolls) {
   uint32_t next = 0;
   while (taken.size() < kCount) {
     while (next < kCount &&
-           SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord({256, 0x25, next})) == SendResult::Sent) {
+           SendMessage(KeyChannel::NameFor(1).value(), EncodeKeyRecord({256, 0x25, next})) == SendResult::Sent) {
       ++next;
     }
     const std::optional<RemoteKeyMessage> message = channel.Poll();

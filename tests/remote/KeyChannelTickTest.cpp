@@ -11,12 +11,12 @@
 
 #include "game/Figure.h"
 #include "game/Game.h"
+#include "headless/HeadlessHost.h"
 #include "platform/MessageChannel.h"
 #include "remote/KeyChannel.h"
 #include "remote/KeyRecordCodec.h"
 #include "testing/ChannelTestSupport.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ class KeyChannelTickTest : public ::testing::Test {
   }
 
   void Send(const RemoteKeyMessage& message) {
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord(message)), SendResult::Sent);
+    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1).value(), EncodeKeyRecord(message)), SendResult::Sent);
   }
   void SendLength(std::size_t length) {
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), Bytes(length, 0x01)), SendResult::Sent);
+    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1).value(), Bytes(length, 0x01)), SendResult::Sent);
   }
 
   Game& game() { return host_->GetGame(); }

@@ -102,9 +102,9 @@ TEST_F(BackgroundTest, EveryGlassStepsTheOneSearchOfTheProgram) {
   }
   MapDrive(names);
   NullTextPainter text;
-  PaintedGlass first(text);      // match 2
-  PaintedGlass second(text);     // match 4, where a search of its own would give 2 again
-  first.glass.NextBackground();  // match 5
+  PaintedGlass first(text);         // match 2
+  PaintedGlass second(text);        // match 4, where a search of its own would give 2 again
+  first.painter->NextBackground();  // match 5
   EXPECT_EQ(first.painter->Composition().Width(), 800 + 16 * 5);
   EXPECT_EQ(second.painter->Composition().Width(), 800 + 16 * 4);
 }
@@ -128,7 +128,7 @@ TEST_F(BackgroundTest, PictureReachedIsLoadedByItsBareNameFromTheCurrentFolder) 
   PaintedGlass rig(text);  // the constructor's change reaches match 2
   EXPECT_EQ(rig.painter->Composition().Width(), 1000);
   EXPECT_EQ(rig.painter->Composition().Height(), 700);
-  rig.glass.NextBackground();  // match 1
+  rig.painter->NextBackground();  // match 1
   EXPECT_EQ(rig.painter->Composition().Width(), 900);
   EXPECT_EQ(rig.painter->Composition().Height(), 600);
 }
@@ -144,7 +144,7 @@ TEST_F(BackgroundTest, FallbackPictureSmallerThanTheGlassSitsAtTheTopLeftOfAFull
   EXPECT_NEAR(static_cast<int>(picture >> 8 & 0xFF), 255, 8) << std::hex << picture;
   EXPECT_NEAR(static_cast<int>(picture & 0xFF), 0, 8) << std::hex << picture;
   EXPECT_EQ(composition.ColorAt(400, 300), 0u);
-  rig.glass.DrawAll();
+  rig.painter->DrawAll(rig.window);
   EXPECT_EQ(rig.window.Pixels().ColorAt(799, 499), GlassPainter::kBackground);
 }
 

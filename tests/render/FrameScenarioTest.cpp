@@ -28,9 +28,9 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
 #include "testing/RenderTestSupport.h"
-#include "tools/HeadlessHost.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::string FirstDifference(const Surface& a, const Surface& b, int width, int h
 
 class CheckedDrawing final : public GlassDrawing {
  public:
-  CheckedDrawing(CGlass& glass, const ScreenWindow& window)
+  CheckedDrawing(const CGlass& glass, const ScreenWindow& window)
       : glass_(glass), window_(window), painter_(glass, Fonts()), reference_(glass, Fonts()) {
     TakePicture();  // each constructor stepped the picture search: the reference gets the painter's
   }
@@ -67,8 +67,9 @@ class CheckedDrawing final : public GlassDrawing {
   void DrawField() override {
     Both([](GlassPainter& p) { p.DrawField(); });
   }
-  void FinishFrame() override {
-    Both([](GlassPainter& p) { p.FinishFrame(); });
+  void FinishFrame(WindowSurface& destination) override {
+    SendTo(destination);
+    Both([&](GlassPainter& p) { p.FinishFrame(&p == &reference_ ? scratch_ : destination); });
     ++frames;
     CompareWindows("frame");
     CompareCompositions();
@@ -88,20 +89,12 @@ class CheckedDrawing final : public GlassDrawing {
     TakePicture();
     ++pictures;
   }
-  void DrawRateText(int rate) override {
-    Both([rate](GlassPainter& p) { p.DrawRateText(rate); });
+  void DrawRateText(WindowSurface& destination, int rate) override {
+    SendTo(destination);
+    Both([&](GlassPainter& p) { p.DrawRateText(&p == &reference_ ? scratch_ : destination, rate); });
     ++rateTexts;
     CompareWindows("rate text");
     CheckScreen();
-  }
-  void SetDestination(WindowSurface* destination) override {
-    destination_ = destination;
-    if (destination != nullptr && (scratch_.Pixels().Width() != destination->Pixels().Width() ||
-                                   scratch_.Pixels().Height() != destination->Pixels().Height())) {
-      scratch_.Resize(destination->Pixels().Width(), destination->Pixels().Height());
-    }
-    painter_.SetDestination(destination);
-    reference_.SetDestination(destination != nullptr ? &scratch_ : nullptr);
   }
 
   // A write onto the composition from outside, on both painters.
@@ -121,6 +114,15 @@ class CheckedDrawing final : public GlassDrawing {
   std::string failure;  // the first disagreement
 
  private:
+  // The reference sends to a window of the destination's size.
+  void SendTo(WindowSurface& destination) {
+    destination_ = &destination;
+    if (scratch_.Pixels().Width() != destination.Pixels().Width() ||
+        scratch_.Pixels().Height() != destination.Pixels().Height()) {
+      scratch_.Resize(destination.Pixels().Width(), destination.Pixels().Height());
+    }
+  }
+
   template <typename Call>
   void Both(const Call& call) {
     const uint32_t before = Random::State();
@@ -159,7 +161,7 @@ class CheckedDrawing final : public GlassDrawing {
     to.CopyFrom(from, {0, 0, from.Width(), from.Height()}, 0, 0);
   }
 
-  CGlass& glass_;
+  const CGlass& glass_;
   const ScreenWindow& window_;
   GlassPainter painter_;
   GlassPainter reference_;
@@ -281,7 +283,7 @@ const std::vector<Scenario>& Scenarios() {
              {300, [](Game& g) { g.Char(0xC4); }}})},  // Д, the L key on a Russian layout
       {"PicturesChangeEveryHundredTicksAndAPauseShowsOverOne", 500, Rows(45, 49, 2),
        [](HeadlessHost& host, int64_t tick) {
-         if (tick % 100 == 0) host.Glass().NextBackground();
+         if (tick % 100 == 0) host.Drawing().NextBackground();
          Keys({{150, Down(VirtualKey::P)}, {160, Down(VirtualKey::Up)}, {170, Down(VirtualKey::P)}})(host, tick);
        },
        4},
@@ -308,7 +310,7 @@ TEST_P(FrameScenarioTest, EveryFrameIsTheFullFrame) {
   options.period = scenario.period;
   options.text = &Fonts();
   options.window = &window;
-  options.makeDrawing = [&](CGlass& glass) {
+  options.makeDrawing = [&](const CGlass& glass) {
     auto made = std::make_unique<CheckedDrawing>(glass, window);
     checked = made.get();
     return made;
@@ -331,8 +333,8 @@ TEST_P(FrameScenarioTest, EveryFrameIsTheFullFrame) {
 // too. One letter per call: F DrawField, X FinishFrame, S SaveFrame, R
 // RestoreFrame, B a tile copied (to a new place each time, some in the status
 // line's rows), b a tile in the status line's rows, C a cell filled or emptied,
-// T the tiles painted, W a write onto the composition, N no window to send to,
-// O another window, A the first window again.
+// T the tiles painted, W a write onto the composition, N a window nobody looks
+// at to send to, O another window, A the first window again.
 TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
   ScopedWorkDir dir;
   struct Case {
@@ -359,35 +361,34 @@ TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
     window.Resize(820, 520);
     ScreenWindow other;
     other.Resize(820, 520);
-    CheckedDrawing* checked = nullptr;
-    CGlass glass(80, 50, [&](CGlass& g) {
-      auto made = std::make_unique<CheckedDrawing>(g, window);
-      checked = made.get();
-      return made;
-    });
-    glass.RebuildTiles(10);
-    glass.SetDestination(&window);
+    ScreenWindow unseen;
+    unseen.Resize(820, 520);
+    CGlass glass(80, 50);
+    const auto checked = std::make_unique<CheckedDrawing>(glass, window);
+    glass.CellSize = 10;  // the tick's tile rebuild
+    checked->PaintTiles();
+    WindowSurface* destination = &window;
     for (int x = 0; x < 80; x += 3) glass.SetCell(x, 49 - x % 7, {0x0000FFu, 0, x % 4});
     int n = 0;
     for (const char* call = c.calls; *call != '\0'; ++call, ++n) {
       switch (*call) {
         case 'F':
-          glass.DrawField();
+          checked->DrawField();
           break;
         case 'X':
-          glass.FinishFrame();
+          checked->FinishFrame(*destination);
           break;
         case 'S':
-          glass.SaveFrame();
+          checked->SaveFrame();
           break;
         case 'R':
-          glass.RestoreFrame();
+          checked->RestoreFrame();
           break;
         case 'B':
-          glass.BlitTile(37 * n % 790, 23 * n % 60 + (n % 2) * 300, {0x00FF00u, 0, 0});
+          checked->BlitTile(37 * n % 790, 23 * n % 60 + (n % 2) * 300, {0x00FF00u, 0, 0});
           break;
         case 'b':
-          glass.BlitTile(97 * n % 790, 5 + 7 * n % 30, {0x00FF00u, 0, 0});
+          checked->BlitTile(97 * n % 790, 5 + 7 * n % 30, {0x00FF00u, 0, 0});
           break;
         case 'C': {
           const int x = 7 * n % 80;
@@ -396,19 +397,19 @@ TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
           break;
         }
         case 'T':
-          glass.RebuildTiles(10);
+          checked->PaintTiles();
           break;
         case 'W':
           checked->Scribble({100, 20 * n, 300, 30});
           break;
         case 'N':
-          glass.SetDestination(nullptr);
+          destination = &unseen;
           break;
         case 'O':
-          glass.SetDestination(&other);
+          destination = &other;
           break;
         case 'A':
-          glass.SetDestination(&window);
+          destination = &window;
           break;
         default:
           FAIL() << "no call " << *call;

@@ -63,7 +63,7 @@ class GlassPainterTest : public ::testing::Test {
 TEST_F(GlassPainterTest, EmptyFrameIsBackgroundGridAndDecorFigureOverTheGlassAreaOnly) {
   NullTextPainter text;
   PaintedGlass rig(text);
-  rig.glass.DrawAll();
+  rig.painter->DrawAll(rig.window);
   const Surface& window = rig.window.Pixels();
   for (int y = 0; y < window.Height(); ++y) {
     for (int x = 0; x < window.Width(); ++x) {
@@ -84,7 +84,7 @@ TEST_F(GlassPainterTest, OccupiedCellIsABlackTileShiftedByItsOffset) {
   NullTextPainter text;
   PaintedGlass rig(text);
   rig.glass.SetCell(3, 4, {0x0000FF, 2, 6});
-  rig.glass.DrawAll();
+  rig.painter->DrawAll(rig.window);
   const Surface& window = rig.window.Pixels();
   for (int y = 40; y < 60; ++y) {
     for (int x = 31; x < 40; ++x) {
@@ -126,29 +126,29 @@ TEST_F(GlassPainterTest, RandomDrawsAreTakenForPaintedSquaresOnly) {
     int draws;
   };
   const std::vector<Case> cases{
-      {"DrawAll of an empty glass", [](PaintedGlass& r) { r.glass.DrawAll(); }, 12},
+      {"DrawAll of an empty glass", [](PaintedGlass& r) { r.painter->DrawAll(r.window); }, 12},
       {"DrawAll of a full glass",
        [](PaintedGlass& r) {
          for (int x = 0; x < 80; ++x) {
            for (int y = 0; y < 50; ++y) r.glass.SetCell(x, y, {0x00FF00, 0, 0});
          }
-         r.glass.DrawAll();
+         r.painter->DrawAll(r.window);
        },
        12},
-      {"DrawField", [](PaintedGlass& r) { r.glass.DrawField(); }, 12},
-      {"FinishFrame", [](PaintedGlass& r) { r.glass.FinishFrame(); }, 0},
-      {"RebuildTiles asked for 25", [](PaintedGlass& r) { r.glass.RebuildTiles(25); }, 24},
+      {"DrawField", [](PaintedGlass& r) { r.painter->DrawField(); }, 12},
+      {"FinishFrame", [](PaintedGlass& r) { r.painter->FinishFrame(r.window); }, 0},
+      {"RebuildTiles asked for 25", [](PaintedGlass& r) { r.RebuildTiles(25); }, 24},
       {"two RebuildTiles",
        [](PaintedGlass& r) {
-         r.glass.RebuildTiles(7);
-         r.glass.RebuildTiles(10);
+         r.RebuildTiles(7);
+         r.RebuildTiles(10);
        },
        48},
       {"BlitTile and Save/Restore",
        [](PaintedGlass& r) {
-         r.glass.BlitTile(0, 0, {1, 0, 0});
-         r.glass.SaveFrame();
-         r.glass.RestoreFrame();
+         r.painter->BlitTile(0, 0, {1, 0, 0});
+         r.painter->SaveFrame();
+         r.painter->RestoreFrame();
        },
        0},
   };
@@ -170,7 +170,7 @@ TEST_F(GlassPainterTest, ConstructionTakesNoDrawsAndTheFirstRebuildPaintsAtSizeT
   EXPECT_EQ(Random::State(), before);
   EXPECT_EQ(rig.glass.PixelWidth(), 560);
   EXPECT_EQ(rig.glass.PixelHeight(), 350);
-  rig.glass.RebuildTiles(3);
+  rig.RebuildTiles(3);
   EXPECT_EQ(rig.glass.PixelWidth(), 800);
   EXPECT_EQ(rig.glass.PixelHeight(), 500);
 }
@@ -203,7 +203,7 @@ TEST_F(GlassPainterTest, StatusTextsAreFormattedAndSpacedFromTheGlassStatistics)
     rig.glass.Lines = c.lines;
     rig.glass.Level = c.level;
     rig.glass.PlayTime = c.playTime;
-    rig.glass.DrawAll();
+    rig.painter->DrawAll(rig.window);
     ASSERT_EQ(text.calls.size(), 4u);
     int x = 40;
     for (size_t i = 0; i < 4; ++i) {
@@ -221,7 +221,7 @@ TEST_F(GlassPainterTest, StatusTextsAreFormattedAndSpacedFromTheGlassStatistics)
 
 TEST_F(GlassPainterTest, StatusLineIsWhiteTextInTheTopRowsOfTheGlass) {
   PaintedGlass rig(Fonts());
-  rig.glass.DrawAll();
+  rig.painter->DrawAll(rig.window);
   const Surface& window = rig.window.Pixels();
   int white = 0;
   int whiteOnGridLines = 0;
@@ -245,7 +245,7 @@ TEST_F(GlassPainterTest, StatusLineIsWhiteTextInTheTopRowsOfTheGlass) {
 TEST_F(GlassPainterTest, PauseTextIsPaintedOnTheWindowOnlyWhilePaused) {
   for (const bool paused : {true, false, true}) {
     PaintedGlass rig(Fonts());
-    PaintGameView(rig.glass, rig.window, paused, Fonts());
+    PaintGameView(*rig.painter, rig.glass, rig.window, paused, Fonts());
     EXPECT_EQ(rig.window.shows, 1) << "one present per paint";
     EXPECT_TRUE(rig.window.ScreenShowsSurface());
     const Ink ink = WhiteBelowStatusLine(rig.window.Pixels());
@@ -289,11 +289,11 @@ TEST_F(GlassPainterTest, APaintAfterTheFirstSendsOnlyThePixelsThatChanged) {
   for (const Case& c : cases) {
     PaintedGlass rig(Fonts());
     rig.glass.SetCell(30, 20, {0x00FF00, 0, 0});
-    PaintGameView(rig.glass, rig.window, false, Fonts());
+    PaintGameView(*rig.painter, rig.glass, rig.window, false, Fonts());
     rig.window.shows = 0;
     rig.window.shownPixels = 0;
     c.change(rig.glass);
-    PaintGameView(rig.glass, rig.window, c.paused, Fonts());
+    PaintGameView(*rig.painter, rig.glass, rig.window, c.paused, Fonts());
     EXPECT_TRUE(rig.window.ScreenShowsSurface()) << c.name;
     EXPECT_LE(rig.window.shownPixels, c.most) << c.name;
     if (c.most == 0) {
@@ -316,13 +316,13 @@ TEST_F(GlassPainterTest, SaveAndRestoreCopyTheGlassAreaOnly) {
   Surface& composition = rig.painter->WritableComposition();
   composition.Reallocate(1000, 700);  // as a large picture would leave it
   rig.glass.SetCell(5, 5, {0xFF, 0, 0});
-  rig.glass.DrawField();
-  rig.glass.SaveFrame();
+  rig.painter->DrawField();
+  rig.painter->SaveFrame();
   Surface saved(1000, 700);
   saved.CopyFrom(composition, {0, 0, 1000, 700}, 0, 0);
 
   rig.painter->WritableComposition().Fill({0, 0, 1000, 700}, kMark);
-  rig.glass.RestoreFrame();
+  rig.painter->RestoreFrame();
   for (int y = 0; y < 700; y += 3) {
     for (int x = 0; x < 1000; x += 3) {
       const bool inside = x < 800 && y < 500;
@@ -339,8 +339,8 @@ TEST_F(GlassPainterTest, CompositionHoldsTheGlassAreaWithoutAPicture) {
   PaintedGlass rig(text, false);
   EXPECT_GE(rig.painter->Composition().Width(), 560);
   EXPECT_GE(rig.painter->Composition().Height(), 350);
-  rig.glass.RebuildTiles(10);
-  rig.glass.DrawAll();
+  rig.RebuildTiles(10);
+  rig.painter->DrawAll(rig.window);
   EXPECT_GE(rig.painter->Composition().Width(), 800);
   EXPECT_GE(rig.painter->Composition().Height(), 500);
   EXPECT_EQ(rig.window.Pixels().ColorAt(799, 499), GlassPainter::kBackground);
@@ -351,7 +351,7 @@ TEST_F(GlassPainterTest, CompositionHoldsTheGlassAreaWithoutAPicture) {
 TEST_F(GlassPainterTest, RateTextIsBlackOnTheWindowsOpaqueWhiteAndPresented) {
   RecordingText text;
   PaintedGlass rig(text);
-  rig.glass.DrawRateText(250);
+  rig.painter->DrawRateText(rig.window, 250);
   ASSERT_EQ(text.calls.size(), 1u);
   const RecordingText::Call& call = text.calls[0];
   EXPECT_EQ(call.text, "FPS=250");

@@ -7,6 +7,7 @@
 #include "game/Random.h"
 #include "platform/Surface.h"
 #include "platform/TextPainter.h"
+#include "platform/WindowSurface.h"
 #include "render/GlassPainter.h"
 #include "render/PixelFreePainter.h"
 #include "testing/RenderTestSupport.h"
@@ -27,13 +28,24 @@ struct Outcome {
   int pictures;
 };
 
-Outcome Painted(bool pixels, int cellSize, const std::function<void(CGlass&)>& action) {
+// A glass and the drawing side under test, with a window for its frames.
+struct Drawn {
+  CGlass& glass;
+  GlassDrawing& drawing;
+  WindowSurface& window;
+};
+
+Outcome Painted(bool pixels, int cellSize, const std::function<void(Drawn&)>& action) {
   NullTextPainter text;
   CountedPictures pictures;
   Random::Seed(31);
-  CGlass glass(80, 50, pixels ? MakeGlassPainter(text, pictures) : MakePixelFreePainter(pictures));
+  CGlass glass(80, 50);
+  const std::unique_ptr<GlassDrawing> drawing =
+      (pixels ? MakeGlassPainter(text, pictures) : MakePixelFreePainter(pictures))(glass);
+  WindowSurface window;
   glass.CellSize = cellSize;
-  action(glass);
+  Drawn drawn{glass, *drawing, window};
+  action(drawn);
   return {Random::State(), pictures.calls};
 }
 
@@ -41,25 +53,29 @@ TEST(PixelFreePainter, TakesThePaintersDrawsAndPicturesAtEveryCall) {
   const ScopedWorkDir dir;
   const struct {
     const char* name;
-    std::function<void(CGlass&)> action;
+    std::function<void(Drawn&)> action;
   } actions[] = {
-      {"construction", [](CGlass&) {}},
-      {"PaintTiles", [](CGlass& g) { g.RebuildTiles(3); }},
-      {"DrawField", [](CGlass& g) { g.DrawField(); }},
-      {"FinishFrame", [](CGlass& g) { g.FinishFrame(); }},
+      {"construction", [](Drawn&) {}},
+      {"PaintTiles",
+       [](Drawn& d) {
+         d.glass.CellSize = 10;  // the tick's tile rebuild
+         d.drawing.PaintTiles();
+       }},
+      {"DrawField", [](Drawn& d) { d.drawing.DrawField(); }},
+      {"FinishFrame", [](Drawn& d) { d.drawing.FinishFrame(d.window); }},
       {"DrawAll twice",
-       [](CGlass& g) {
-         g.DrawAll();
-         g.DrawAll();
+       [](Drawn& d) {
+         d.drawing.DrawAll(d.window);
+         d.drawing.DrawAll(d.window);
        }},
       {"tiles, cells and frames",
-       [](CGlass& g) {
-         g.BlitTile(3, 4, {0xFF, 0, 0});
-         g.SaveFrame();
-         g.RestoreFrame();
-         g.DrawRateText(60);
+       [](Drawn& d) {
+         d.drawing.BlitTile(3, 4, {0xFF, 0, 0});
+         d.drawing.SaveFrame();
+         d.drawing.RestoreFrame();
+         d.drawing.DrawRateText(d.window, 60);
        }},
-      {"NextBackground", [](CGlass& g) { g.NextBackground(); }},
+      {"NextBackground", [](Drawn& d) { d.drawing.NextBackground(); }},
   };
   for (const int cellSize : {0, 1, 2, 3, 7, 10, 25}) {
     for (const auto& a : actions) {

@@ -39,7 +39,7 @@ TEST(RowSpans, ARowTakesTheBlocksAddedAndTheNarrowGapsBetweenThem) {
     EXPECT_EQ(RectsText(spans.Missing(c.added)), c.missing) << c.name;
     spans.Add(c.added);
     EXPECT_EQ(RectsText(spans.Rects()), c.rects) << c.name;
-    EXPECT_TRUE(spans.Holds(c.added)) << c.name;
+    EXPECT_TRUE(spans.Covers(c.added)) << c.name;
   }
 }
 
@@ -62,7 +62,7 @@ TEST(RowSpans, BlocksAreSixtyFourARowAtMostAndGapsOfUpToFiveOfThemFill) {
   EXPECT_EQ(RectsText(exact.Missing({6, 2, 1, 1})), "{1,2,6,1} ") << "the gap that an add fills comes with it";
   EXPECT_EQ(RectsText(exact.Rects()), "{0,0,7,1} {0,1,1,2} {7,1,1,1} ");
   EXPECT_FALSE(exact.Meets({1, 1, 6, 1})) << "a gap of six stays";
-  EXPECT_TRUE(exact.Holds({0, 0, 7, 1}));
+  EXPECT_TRUE(exact.Covers({0, 0, 7, 1}));
   RowSpans copy;
   copy.Reset(64, 3);
   copy.Add(exact);
@@ -74,9 +74,9 @@ TEST(RowSpans, MeetsAndHoldsLookAtEveryRowOfTheRectangle) {
   EXPECT_TRUE(spans.Meets({0, 0, 21, 11}));
   EXPECT_FALSE(spans.Meets({0, 0, 20, 50})) << "the column just left of the span";
   EXPECT_FALSE(spans.Meets({0, 15, 100, 35}));
-  EXPECT_TRUE(spans.Holds({20, 10, 30, 5}));
-  EXPECT_FALSE(spans.Holds({20, 10, 30, 6})) << "one row below";
-  EXPECT_TRUE(spans.Holds({0, 60, 10, 10})) << "nothing of it lies in the area";
+  EXPECT_TRUE(spans.Covers({20, 10, 30, 5}));
+  EXPECT_FALSE(spans.Covers({20, 10, 30, 6})) << "one row below";
+  EXPECT_TRUE(spans.Covers({0, 60, 10, 10})) << "nothing of it lies in the area";
   RowSpans all = Holding();
   all.AddAll();
   EXPECT_EQ(RectsText(all.Rects()), "{0,0,100,50} ");

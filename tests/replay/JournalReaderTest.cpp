@@ -107,8 +107,7 @@ std::string Slurp(const std::string& path) {
 TEST(JournalWriter, WritesThroughABufferThatGoesOutEverySecond) {
   TempDirectory dir;
   int64_t now = 0;
-  std::string error;
-  auto writer = JournalWriter::Open("j", error, JournalWriter::Mode::Replace, [&now] { return now; });
+  auto [writer, error] = JournalWriter::Open("j", JournalWriter::Mode::Replace, [&now] { return now; });
   ASSERT_TRUE(writer) << error;
   writer->Write("t 1");
   now = 999;
@@ -126,18 +125,17 @@ TEST(JournalWriter, WritesThroughABufferThatGoesOutEverySecond) {
 TEST(JournalWriter, ANewJournalLeavesAFileOfItsNameAlone) {
   TempDirectory dir;
   std::ofstream("j") << "kept";
-  std::string error;
-  EXPECT_FALSE(JournalWriter::Open("j", error, JournalWriter::Mode::New));
-  EXPECT_FALSE(error.empty());
+  const JournalWriter::Opened refused = JournalWriter::Open("j", JournalWriter::Mode::New);
+  EXPECT_FALSE(refused.writer);
+  EXPECT_FALSE(refused.error.empty());
   EXPECT_EQ(Slurp("j"), "kept");
-  EXPECT_FALSE(JournalWriter::Open("no/such/dir/j", error));
+  EXPECT_FALSE(JournalWriter::Open("no/such/dir/j").writer);
 }
 
 TEST(JournalWriter, AFailedWriteEndsTheJournalOnce) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
-  std::string error;
   int64_t now = 0;
-  auto writer = JournalWriter::Open("/dev/full", error, JournalWriter::Mode::Replace, [&now] { return now; });
+  auto [writer, error] = JournalWriter::Open("/dev/full", JournalWriter::Mode::Replace, [&now] { return now; });
   ASSERT_TRUE(writer) << error;
   testing::internal::CaptureStderr();
   writer->Write("t 1");

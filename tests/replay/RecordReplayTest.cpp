@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "headless/HeadlessHost.h"
+#include "headless/JournalReplay.h"
 #include "records/RecordPrompts.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "testing/PaintedHost.h"
 #include "testing/TempDirectory.h"
-#include "tools/HeadlessHost.h"
-#include "tools/JournalReplay.h"
 
 namespace {
 
@@ -125,8 +125,7 @@ class RecordReplay : public ::testing::TestWithParam<Scenario> {
   void SetUp() override {
     TempDirectory dir("vordex-record");
     WriteFiles(GetParam().rows);
-    std::string error;
-    auto recorder = GameRecorder::Create((root_.Path() / "game.vdj").string(), error);
+    auto [recorder, error] = GameRecorder::Create((root_.Path() / "game.vdj").string());
     ASSERT_TRUE(recorder) << error;
     recorded_ = Play(GetParam(), recorder.get());
     recorder.reset();

@@ -50,7 +50,7 @@ TEST_F(MailslotChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
   EXPECT_EQ(second.PlayerNumber(), 2);
   EXPECT_EQ(third.PlayerNumber(), 0);
   EXPECT_FALSE(third.Poll());
-  ASSERT_EQ(SendMessage(KeyChannel::NameFor(2), EncodeKeyRecord({256, 0x25, 0})), SendResult::Sent);
+  ASSERT_EQ(SendMessage(*KeyChannel::NameFor(2), EncodeKeyRecord({256, 0x25, 0})), SendResult::Sent);
   EXPECT_FALSE(first.Poll());
   EXPECT_EQ(second.Poll(), (RemoteKeyMessage{256, 0x25, 0}));
 }
@@ -61,7 +61,7 @@ TEST_F(MailslotChannelTest, APlainWin32SenderReachesTheGame) {
   KeyChannel channel;
   channel.Open();
   ASSERT_EQ(channel.PlayerNumber(), 1);
-  const std::string narrow = KeyChannel::NameFor(1);
+  const std::string narrow = *KeyChannel::NameFor(1);
   const std::wstring name(narrow.begin(), narrow.end());
   const UniqueHandle mailslot(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -79,12 +79,12 @@ TEST_F(MailslotChannelTest, APlainWin32SenderReachesTheGame) {
 
 TEST_F(MailslotChannelTest, ANameIsFreeAgainWhenItsHolderGoes) {
   {
-    std::optional<MessageChannel> held = MessageChannel::Open(KeyChannel::NameFor(1));
+    std::optional<MessageChannel> held = MessageChannel::Open(*KeyChannel::NameFor(1));
     ASSERT_TRUE(held);
-    EXPECT_FALSE(MessageChannel::Open(KeyChannel::NameFor(1)));
+    EXPECT_FALSE(MessageChannel::Open(*KeyChannel::NameFor(1)));
   }
-  EXPECT_TRUE(MessageChannel::Open(KeyChannel::NameFor(1)));
-  EXPECT_EQ(SendMessage(KeyChannel::NameFor(1), Bytes(12, 0)), SendResult::NoReceiver);
+  EXPECT_TRUE(MessageChannel::Open(*KeyChannel::NameFor(1)));
+  EXPECT_EQ(SendMessage(*KeyChannel::NameFor(1), Bytes(12, 0)), SendResult::NoReceiver);
 }
 
 // Every message of another length is read and dropped whole: the records
@@ -98,9 +98,9 @@ TEST_F(MailslotChannelTest, OnlyWholeRecordsAreTakenOthersDroppedWhole) {
   const std::vector<std::size_t> lengths = {0, 1, 4, 11, 13, 24, 424, 4096, 65536};
   std::vector<RemoteKeyMessage> sent;
   for (std::size_t i = 0; i < lengths.size(); ++i) {
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), Bytes(lengths[i], 0x01)), SendResult::Sent) << lengths[i];
+    ASSERT_EQ(SendMessage(*KeyChannel::NameFor(1), Bytes(lengths[i], 0x01)), SendResult::Sent) << lengths[i];
     const RemoteKeyMessage record{257, 0x27, static_cast<uint32_t>(i)};
-    ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), EncodeKeyRecord(record)), SendResult::Sent);
+    ASSERT_EQ(SendMessage(*KeyChannel::NameFor(1), EncodeKeyRecord(record)), SendResult::Sent);
     sent.push_back(record);
   }
   std::vector<RemoteKeyMessage> taken;
@@ -116,11 +116,11 @@ TEST_F(MailslotChannelTest, OnlyWholeRecordsAreTakenOthersDroppedWhole) {
 // The message channel itself tells a longer message's whole length and hands
 // over only what fits.
 TEST_F(MailslotChannelTest, AReadTellsTheWholeLengthOfALongerMessage) {
-  std::optional<MessageChannel> channel = MessageChannel::Open(KeyChannel::NameFor(1));
+  std::optional<MessageChannel> channel = MessageChannel::Open(*KeyChannel::NameFor(1));
   ASSERT_TRUE(channel);
   std::vector<std::byte> message = Bytes(100, 0x00);
   for (std::size_t i = 0; i < message.size(); ++i) message[i] = static_cast<std::byte>(i);
-  ASSERT_EQ(SendMessage(KeyChannel::NameFor(1), message), SendResult::Sent);
+  ASSERT_EQ(SendMessage(*KeyChannel::NameFor(1), message), SendResult::Sent);
   std::vector<std::byte> buffer(12);
   EXPECT_EQ(channel->Read(buffer), 100u);
   EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), message.begin()));
@@ -131,10 +131,10 @@ TEST_F(MailslotChannelTest, BadNamesAndMessagesAreRefused) {
   EXPECT_FALSE(MessageChannel::Open(""));
   EXPECT_FALSE(MessageChannel::Open("\\\\.\\mailslot\\" + std::string(400, 'x')));
   EXPECT_EQ(SendMessage("", Bytes(12, 0)), SendResult::Failed);
-  std::optional<MessageChannel> channel = MessageChannel::Open(KeyChannel::NameFor(1));
+  std::optional<MessageChannel> channel = MessageChannel::Open(*KeyChannel::NameFor(1));
   ASSERT_TRUE(channel);
   // Longer than the mailslot takes: the sender is told, the channel sees nothing.
-  EXPECT_EQ(SendMessage(KeyChannel::NameFor(1), Bytes(65537, 0)), SendResult::Failed);
+  EXPECT_EQ(SendMessage(*KeyChannel::NameFor(1), Bytes(65537, 0)), SendResult::Failed);
   std::vector<std::byte> buffer(12);
   EXPECT_FALSE(channel->Read(buffer));
 }

@@ -1,8 +1,4 @@
-#include "records/SettingsDlg.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
+#include "settings/SettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +10,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/DialogUnits.h"
 #include "platform/SettingsStore.h"
-#include "records/DialogUnits.h"
 
 namespace {
 
@@ -238,9 +234,4 @@ void CSettingsDlg::OnAcceptClicked() {
 
 void RunInitialUpdateStep(CSettingsDlg& dialog) {
   if (!dialog.LoadSettings()) dialog.exec();
-}
-
-int TimerPeriodFor(int levelNumber) {
-  const int64_t period = 41 - 4 * static_cast<int64_t>(levelNumber);
-  return static_cast<int>(std::clamp<int64_t>(period, 1, std::numeric_limits<int>::max()));
 }

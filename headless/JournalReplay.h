@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "headless/HeadlessHost.h"
 #include "replay/JournalReader.h"
-#include "tools/HeadlessHost.h"
 
 class JournalReplayer;
 

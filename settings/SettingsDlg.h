@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "records/GameSettings.h"
+#include "settings/GameSettings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -63,7 +63,3 @@ class CSettingsDlg : public QDialog {
 // The view's initial-update step: loads the stored values, or runs the dialog
 // modally when the key does not exist yet (its initialisation stores the defaults).
 void RunInitialUpdateStep(CSettingsDlg& dialog);
-
-// Period of timer 1 after a right-button dialog: 41 - 4 * levelNumber ms; a
-// level that gives no positive period (above 10, from a hand-edited file) ticks every 1 ms.
-[[nodiscard]] int TimerPeriodFor(int levelNumber);

@@ -10,27 +10,27 @@
 #include <vector>
 
 #include "game/GameHost.h"
-#include "game/GameSession.h"
-#include "platform/TextPainter.h"
+#include "game/Glass.h"
+#include "game/TimerPeriod.h"
+#include "hosting/HostedGame.h"
 #include "platform/WindowSurface.h"
 #include "records/PlayerPrompts.h"
 
 class CRecords;
-class GameInput;
 class GameLayer;
 class PictureSource;
 class TextPainter;
 
-// The game without a window: the view's construction in its order, a virtual
-// millisecond clock that drives the two timers, and a window surface that keeps
-// the last frame presented. Tests and the simulator run the real rules on it,
+// The game without a window, hosted as every host hosts it (HostGame), on a
+// virtual millisecond clock that drives the two timers, with a window surface
+// that keeps the last frame presented. Tests and the simulator run the real rules on it,
 // under the contract of docs/rules.md ("The headless host").
 class HeadlessHost final : public GameHost {
  public:
   struct Options {
-    uint32_t seed = 0;        // what the view would seed from the tick count
-    int period = 25;          // timer 1, milliseconds
-    int clientHeight = 1000;  // the view's client height until the first fit
+    uint32_t seed = 0;          // what the view would seed from the tick count
+    int period = kStartPeriod;  // timer 1, milliseconds
+    int clientHeight = 1000;    // the view's client height until the first fit
     int allLevel = 1;
     int levelNumber = 1;
     std::string name;                 // what the record prompt answers (Windows-1251; 14 bytes are taken)
@@ -64,17 +64,18 @@ class HeadlessHost final : public GameHost {
   // Queues a whole 12-byte record on the key channel.
   void QueueKeyRecord(const RemoteKeyMessage& record);
 
-  [[nodiscard]] Game& GetGame() { return session_->GetGame(); }
+  [[nodiscard]] Game& GetGame() { return game_->GetGame(); }
   // The game as the window's events reach it: through the layer, when there is one.
-  [[nodiscard]] GameInput& Input() { return *input_; }
+  [[nodiscard]] GameInput& Input() { return *game_; }
   // The record prompts as the game reaches them (through the layer, when there is one).
-  [[nodiscard]] PlayerPrompts& Prompts() { return *prompts_; }
-  [[nodiscard]] CGlass& Glass() { return session_->Glass(); }
-  [[nodiscard]] CFigure& Figure() { return session_->Figure(); }
-  [[nodiscard]] CRecords* Records() { return records_.get(); }
+  [[nodiscard]] PlayerPrompts& Prompts() { return game_->Prompts(); }
+  [[nodiscard]] CGlass& Glass() { return game_->Glass(); }
+  [[nodiscard]] CFigure& Figure() { return game_->Figure(); }
+  [[nodiscard]] GlassDrawing& Drawing() { return game_->Drawing(); }
+  [[nodiscard]] CRecords* Records() { return game_->Records(); }
   [[nodiscard]] int64_t Timer1Delivered() const { return timer1Delivered_; }
   [[nodiscard]] const std::string& Title() const { return title_; }
-  [[nodiscard]] int Paints() const { return paints_; }
+  [[nodiscard]] int Paints() const { return game_->Paints(); }
   [[nodiscard]] const WindowSurface& Window() const { return *window_; }
   // Host calls in order: "repaint erase", "repaint" (no erasing), "acquire", "release",
   // "sound FILE", "sleep MS", "offer", "fit". Titles, clock reads and key reads are not logged.
@@ -124,22 +125,13 @@ class HeadlessHost final : public GameHost {
   };
 
   void Note(std::string entry);
+  [[nodiscard]] HostParts Parts();
   // A prompt open for Options::promptOpen ms: the timer messages that fall due
   // meanwhile are delivered as always.
   void KeepPromptOpen();
-  // The view's whole paint, through the layer.
-  void Paint();
-  [[nodiscard]] TextPainter& Text();
 
   Options options_;
-  GameLayer& layer_;
-  NullTextPainter nullText_;
   NameAnswer name_;
-  PlayerPrompts* prompts_ = &name_;
-  // Built in the view's order: the records table, then the session.
-  std::unique_ptr<CRecords> records_;
-  std::unique_ptr<GameSession> session_;
-  GameInput* input_ = nullptr;  // the game, or the layer over it
   PresentingSurface ownWindow_;
   WindowSurface* window_ = &ownWindow_;
   std::deque<RemoteKeyMessage> keys_;
@@ -149,6 +141,6 @@ class HeadlessHost final : public GameHost {
   uint64_t nextTimer1_ = 0;
   uint64_t nextTimer2_ = 0;
   int64_t timer1Delivered_ = 0;
-  int paints_ = 0;
   bool fitted_ = false;
+  std::unique_ptr<HostedGame> game_;
 };

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-// A whole number as the tools take it on their command lines and in key files:
+// A whole number as command lines, key files and journals write it:
 // decimal or 0x hexadecimal, an optional leading minus; nothing else around it.
 [[nodiscard]] inline std::optional<int64_t> ParseNumber(std::string_view text) {
   bool negative = false;

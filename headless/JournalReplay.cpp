@@ -1,4 +1,4 @@
-#include "tools/JournalReplay.h"
+#include "headless/JournalReplay.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +13,9 @@
 #include <QSettings>
 #include <QtTest/QTest>
 
+#include "game/TimerPeriod.h"
 #include "platform/SettingsStore.h"
-#include "records/SettingsDlg.h"
+#include "settings/SettingsDlg.h"
 #include "testing/ModalScript.h"
 #include "testing/ScopedConfigHome.h"
 #include "testing/TypeText.h"
@@ -368,12 +368,6 @@ TEST_F(SettingsDlgTest, ControlsFollowTheTemplatesTabOrderInsideTheDialog) {
     EXPECT_TRUE(dialog.rect().contains(control->geometry())) << id;
   }
   EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("1004"))->isDefault());
-}
-
-TEST(TimerPeriod, FollowsTheLevelAndNeverDropsBelowOneMs) {
-  const std::pair<int, int> cases[] = {{0, 41},  {1, 37},      {5, 21},           {9, 5}, {10, 1}, {11, 1},
-                                       {-1, 45}, {INT_MAX, 1}, {INT_MIN, INT_MAX}};
-  for (const auto& [level, period] : cases) EXPECT_EQ(TimerPeriodFor(level), period) << "level " << level;
 }
 
 }  // namespace

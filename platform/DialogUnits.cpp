@@ -1,4 +1,4 @@
-#include "records/DialogUnits.h"
+#include "platform/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QString>
