@@ -6,7 +6,8 @@ SECONDS    ?= 20
 INPUTS     ?= 10000000
 MINUTES    ?= 1
 
-.PHONY: run test test-asan lint fuzz fuzz-deep soak build release release-tests package package-check deps clean
+.PHONY: run test test-asan lint fuzz fuzz-deep soak build release release-tests package package-check deps clean \
+	windows test-windows
 
 deps:
 	@./scripts/install-deps
@@ -79,5 +80,16 @@ package: deps
 package-check: package
 	./scripts/package-check $(BUILD)-package
 
+# Windows, cross-built with mingw-w64 in $(BUILD)-windows: the portable
+# libraries, the Win32 services, vordex-send.exe and the tests.
+windows: deps
+	cmake -S . -B $(BUILD)-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVORDEX_WERROR=ON \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD)-windows -j $(JOBS)
+
+# The Windows build's tests under Wine, in a prefix inside the build directory.
+test-windows: windows
+	./scripts/test-windows $(BUILD)-windows $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-release-tests $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package
+	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-release-tests $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package $(BUILD)-windows

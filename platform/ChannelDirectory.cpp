@@ -46,3 +46,5 @@ ChannelDirectory ChannelDirectory::Ensure(const std::string& path) {
   }
   return {path, {}};
 }
+
+std::string ChannelDirectory::NameOf(const std::string& leaf) const { return path + "/" + leaf; }

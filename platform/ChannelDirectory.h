@@ -12,6 +12,8 @@ struct ChannelDirectory {
   std::string error;  // why it was refused
 
   [[nodiscard]] bool Usable() const { return !path.empty(); }
+  // The full name of a channel in the directory.
+  [[nodiscard]] std::string NameOf(const std::string& leaf) const;
 
   [[nodiscard]] static ChannelDirectory Find();
   // The directory at path, made 0700 when missing; refused unless it is a

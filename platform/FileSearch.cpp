@@ -8,8 +8,6 @@
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 struct SplitPattern {
   std::string folder;
   std::string wildcard;
@@ -49,32 +47,6 @@ std::optional<std::string> FileSearch::DriveDirectory(char letter) {
   return std::string(value);
 }
 
-bool FileSearch::Matches(std::string_view wildcard, std::string_view name) {
-  // Iterative glob with one backtrack point for the last '*'.
-  size_t w = 0;
-  size_t n = 0;
-  size_t starW = std::string_view::npos;
-  size_t starN = 0;
-  while (n < name.size()) {
-    if (w < wildcard.size() && (wildcard[w] == '?' || Lower(wildcard[w]) == Lower(name[n]))) {
-      ++w;
-      ++n;
-    } else if (w < wildcard.size() && wildcard[w] == '*') {
-      starW = w++;
-      starN = n;
-    } else if (starW != std::string_view::npos) {
-      w = starW + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (w < wildcard.size() && wildcard[w] == '*') {
-    ++w;
-  }
-  return w == wildcard.size();
-}
-
 bool FileSearch::Start(std::string_view pattern) {
   Close();
   const auto split = Split(pattern);
@@ -98,18 +70,4 @@ bool FileSearch::Start(std::string_view pattern) {
   open_ = true;
   next_ = 0;
   return Next();
-}
-
-bool FileSearch::Next() {
-  if (!open_ || next_ >= matches_.size()) {
-    return false;
-  }
-  name_ = matches_[next_++];
-  return true;
-}
-
-void FileSearch::Close() {
-  open_ = false;
-  matches_.clear();
-  next_ = 0;
 }

@@ -73,6 +73,29 @@ struct SocketAddress {
 
 }  // namespace
 
+// The socket and the lock of the name. The files go while the lock is still
+// held, so no newcomer's socket is removed.
+struct MessageChannel::Held {
+  Held(int socket, int lockFile, std::string path) : fd(socket), lock(lockFile), name(std::move(path)) {}
+  ~Held() {
+    unlink(name.c_str());
+    unlink(LockNameOf(name).c_str());
+    close(fd);
+    close(lock);
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+  int fd;
+  int lock;
+  std::string name;
+};
+
+MessageChannel::MessageChannel(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+MessageChannel::MessageChannel(MessageChannel&& other) noexcept = default;
+MessageChannel& MessageChannel::operator=(MessageChannel&& other) noexcept = default;
+MessageChannel::~MessageChannel() = default;
+
 std::optional<MessageChannel> MessageChannel::Open(const std::string& name) {
   const std::optional<SocketAddress> address = MakeAddress(name);
   if (!address) return std::nullopt;
@@ -91,35 +114,14 @@ std::optional<MessageChannel> MessageChannel::Open(const std::string& name) {
     return std::nullopt;
   }
   chmod(name.c_str(), 0600);
-  return MessageChannel(fd, lock, name);
+  return MessageChannel(std::make_unique<Held>(fd, lock, name));
 }
 
-MessageChannel::MessageChannel(MessageChannel&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), lock_(std::exchange(other.lock_, -1)), name_(std::move(other.name_)) {}
-
-MessageChannel& MessageChannel::operator=(MessageChannel&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    lock_ = std::exchange(other.lock_, -1);
-    name_ = std::move(other.name_);
-  }
-  return *this;
-}
-
-MessageChannel::~MessageChannel() { Close(); }
-
-// The files go while the lock is still held, so no newcomer's socket is removed.
-void MessageChannel::Close() {
-  if (fd_ < 0) return;
-  unlink(name_.c_str());
-  unlink(LockNameOf(name_).c_str());
-  close(std::exchange(fd_, -1));
-  close(std::exchange(lock_, -1));
-}
+int MessageChannel::FileDescriptor() const { return held_ ? held_->fd : -1; }
 
 std::optional<std::size_t> MessageChannel::Read(std::span<std::byte> buffer) {
-  if (fd_ < 0) return std::nullopt;
+  if (!held_) return std::nullopt;
+  const int fd = held_->fd;
   for (int drops = 0; drops < kMaxDropsPerRead; ++drops) {
     iovec data{buffer.data(), buffer.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
@@ -128,7 +130,7 @@ std::optional<std::size_t> MessageChannel::Read(std::span<std::byte> buffer) {
     header.msg_iovlen = 1;
     header.msg_control = control;
     header.msg_controllen = sizeof(control);
-    const ssize_t length = recvmsg(fd_, &header, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
+    const ssize_t length = recvmsg(fd, &header, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
     if (length < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;

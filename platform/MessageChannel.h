@@ -1,19 +1,25 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 
-// A local, receive-only message channel standing in for the platform's mailslot:
-// an AF_UNIX datagram socket bound to a path (the name), with a lock file
-// "<name>.lock" beside it. Opening fails while another live process holds the
-// lock; a socket left by a process that died is taken over, and one that
-// closes removes its files. Messages stay whole and in order; reads never wait.
-// Who may bind or send is the directory's business (see ChannelDirectory);
-// still, only datagrams from processes of the same user are delivered, others
-// are read and dropped.
+// A local, receive-only message channel: one name, one receiver, messages whole
+// and in order, reads that never wait, opening that fails while another live
+// process holds the name.
+//
+// On POSIX it stands in for the platform's mailslot: an AF_UNIX datagram socket
+// bound to a path (the name), with a lock file "<name>.lock" beside it. A
+// socket left by a process that died is taken over, and one that closes
+// removes its files. Who may bind or send is the directory's business (see
+// ChannelDirectory); still, only datagrams from processes of the same user are
+// delivered, others are read and dropped.
+//
+// On Windows it is the mailslot itself (\\.\mailslot\NAME), made with the
+// default security of the user's token, so other users' processes cannot
+// open it; each message's size is asked first, and a message is read whole.
 class MessageChannel {
  public:
   // nullopt when the name is held or the socket cannot be made.
@@ -21,22 +27,24 @@ class MessageChannel {
   MessageChannel(MessageChannel&& other) noexcept;
   MessageChannel& operator=(MessageChannel&& other) noexcept;
   ~MessageChannel();
+  MessageChannel(const MessageChannel&) = delete;
+  MessageChannel& operator=(const MessageChannel&) = delete;
 
   // Takes at most one message; returns its whole length (which may exceed the
   // buffer: the rest is dropped), or nullopt when none is waiting. Datagrams of
   // other users ahead of it are dropped on the way, at most 64 per call (then
   // nullopt), so a flood cannot hold up the tick.
   [[nodiscard]] std::optional<std::size_t> Read(std::span<std::byte> buffer);
-  // Readable when a datagram waits, for an event loop to watch.
-  [[nodiscard]] int FileDescriptor() const { return fd_; }
+  // Readable when a datagram waits, for an event loop to watch; -1 where the
+  // system's channel is no file descriptor (Windows: the tick polls it).
+  [[nodiscard]] int FileDescriptor() const;
 
  private:
-  MessageChannel(int fd, int lock, std::string name) : fd_(fd), lock_(lock), name_(std::move(name)) {}
-  void Close();
+  // What the system holds open for the channel; each system defines its own.
+  struct Held;
+  explicit MessageChannel(std::unique_ptr<Held> held);
 
-  int fd_ = -1;
-  int lock_ = -1;
-  std::string name_;
+  std::unique_ptr<Held> held_;
 };
 
 enum class SendResult { Sent, NoReceiver, WouldBlock, Failed };

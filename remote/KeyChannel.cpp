@@ -23,7 +23,7 @@ std::optional<std::string> KeyChannel::NameFor(int player) {
   const char* variable = std::getenv(kBaseNameVariable);
   const std::string_view base = variable != nullptr ? variable : "";
   const bool plain = !base.empty() && base.find('/') == std::string_view::npos;
-  return directory.path + "/" + std::string(plain ? base : kBaseName) + static_cast<char>('0' + player);
+  return directory.NameOf(std::string(plain ? base : kBaseName) + static_cast<char>('0' + player));
 }
 
 std::string KeyChannel::NameError() { return ChannelDirectory::Find().error; }

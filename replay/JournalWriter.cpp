@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ProgramName.h"
+
 namespace {
 
 int64_t SteadyMilliseconds() {
@@ -16,7 +18,7 @@ int64_t SteadyMilliseconds() {
 
 JournalWriter::Opened JournalWriter::Open(const std::string& path, Mode mode, Clock clock) {
   // e: not handed to children; x: fails where the file exists.
-  std::FILE* file = std::fopen(path.c_str(), mode == Mode::New ? "wxe" : "we");
+  std::FILE* file = std::fopen(path.c_str(), mode == Mode::New ? "wbxe" : "wbe");
   if (file == nullptr) return {nullptr, std::strerror(errno)};
   std::setvbuf(file, nullptr, _IOFBF, kBufferBytes);
   return {std::unique_ptr<JournalWriter>(
@@ -47,6 +49,6 @@ void JournalWriter::Flush() {
 void JournalWriter::Check(bool ok) {
   if (ok || failed_) return;
   failed_ = true;
-  std::fprintf(stderr, "%s: cannot write the journal '%s' (%s); it ends here\n", program_invocation_short_name,
-               path_.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "%s: cannot write the journal '%s' (%s); it ends here\n", ProgramName(), path_.c_str(),
+               std::strerror(errno));
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,11 +13,7 @@
 class TempDirectory {
  public:
   explicit TempDirectory(std::string_view prefix = "vordex-test") : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    }
-    path_ = pattern;
+    path_ = MakeFresh(prefix);
     std::filesystem::current_path(path_);
   }
   ~TempDirectory() {
@@ -34,6 +28,22 @@ class TempDirectory {
   [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
 
  private:
+  // A new directory of a random name that no one else may enter (as mkdtemp makes it).
+  static std::filesystem::path MakeFresh(std::string_view prefix) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path path =
+          std::filesystem::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(random() % 1000000000));
+      if (std::filesystem::create_directory(path)) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+      }
+    }
+    throw std::system_error(std::make_error_code(std::errc::file_exists),
+                            "no fresh directory for " + std::string(prefix));
+  }
+
   // Gives the owner full rights on every directory of the tree, so it can be
   // listed and emptied; symbolic links are not followed.
   static void MakeWritable(const std::filesystem::path& directory) {

@@ -1,13 +1,7 @@
 // vordex-records: prints the ten best of a records.dat without changing it.
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +16,7 @@
 #include "platform/OptionParser.h"
 #include "records/RecordRow.h"
 #include "records/Records.h"
+#include "tools/RecordsInput.h"
 
 namespace {
 
@@ -33,10 +28,9 @@ read, never written.
 
 Options
   --file PATH   the records.dat to read; - reads standard input (default: the
-                one in the game's data directory,
-                ${XDG_DATA_HOME:-~/.local/share}/vordex/records.dat, where
-                vordex-play and make run start the game)
-  --json        one JSON object for programs instead of the table
+)";
+
+constexpr const char* kUsageEnd = R"(  --json        one JSON object for programs instead of the table
   -h, --help    this text
   --version     the version
 
@@ -59,7 +53,7 @@ constexpr option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
 };
 
-const OptionParser kParser("vordex-records", kUsage, kOptions);
+const OptionParser kParser("vordex-records", std::string(kUsage) + DefaultRecordsFileHelp() + kUsageEnd, kOptions);
 
 struct Options {
   std::string file;
@@ -68,22 +62,6 @@ struct Options {
   // How messages name the file.
   [[nodiscard]] std::string Shown() const { return file == "-" ? "standard input" : file; }
 };
-
-// The game's data directory, as vordex-play makes it: XDG_DATA_HOME when it is
-// an absolute path (the base directory rules ignore a relative one), else
-// ~/.local/share.
-[[nodiscard]] std::string DefaultFile() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (data != nullptr && data[0] == '/') {
-    base = data;
-  } else {
-    const char* home = std::getenv("HOME");
-    const passwd* user = home == nullptr || home[0] == '\0' ? ::getpwuid(::getuid()) : nullptr;
-    base = std::string(user != nullptr ? user->pw_dir : home != nullptr ? home : "") + "/.local/share";
-  }
-  return base + "/vordex/" + kRecordsFile;
-}
 
 // nullopt after --help or --version.
 [[nodiscard]] std::optional<Options> ParseArguments(int argc, char** argv) {
@@ -96,7 +74,7 @@ struct Options {
   if (!operands->empty()) {
     throw UsageError{"unexpected argument '" + operands->front() + "' (a file goes after --file)"};
   }
-  if (options.file.empty()) options.file = DefaultFile();
+  if (options.file.empty()) options.file = DefaultRecordsFile();
   return options;
 }
 
@@ -108,47 +86,11 @@ struct Contents {
   bool longer = false;
 };
 
-class ReadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ > 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  [[nodiscard]] int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Reads at most one byte more than a table, whatever the file is (a pipe, a
 // device, a huge file): enough to tell a longer file.
 [[nodiscard]] Contents Read(const Options& options) {
-  const std::string file = options.Shown();
-  const bool standardInput = options.file == "-";
-  const Descriptor in(standardInput ? 0 : ::open(options.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (in.Get() < 0) {
-    if (errno == ENOENT)
-      throw ReadError{"no records yet: " + file + " does not exist (the game makes it at its first start)"};
-    throw ReadError{"cannot read " + file + ": " + std::strerror(errno)};
-  }
-  struct stat info {};
-  if (::fstat(in.Get(), &info) == 0 && S_ISDIR(info.st_mode)) throw ReadError{file + " is a directory"};
   std::array<std::byte, kFileBytes + 1> buffer{};
-  std::size_t total = 0;
-  while (total < buffer.size()) {
-    const ssize_t got = ::read(in.Get(), buffer.data() + total, buffer.size() - total);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw ReadError{"cannot read " + file + ": " + std::strerror(errno)};
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-  }
+  const std::size_t total = ReadRecordsInput(options.file, options.Shown(), buffer);
   Contents contents;
   contents.longer = total > kFileBytes;
   contents.bytes = std::min(total, kFileBytes);

@@ -22,6 +22,7 @@
 #include "platform/ParseNumber.h"
 #include "remote/KeyChannel.h"
 #include "remote/KeyRecordCodec.h"
+#include "tools/ChannelHelp.h"
 
 namespace {
 
@@ -50,14 +51,9 @@ Options
   --version     the version
 Options take their value as --player 2 or --player=2.
 
-The game takes at most one message per tick; a sender that is faster waits
-while the queue is full. Only processes of the same user reach the game.
-Channel of player N: the AF_UNIX datagram socket $XDG_RUNTIME_DIR/vordex/ServerGameN,
-or /tmp/vordex-UID/ServerGameN where XDG_RUNTIME_DIR is unset or not the
-user's own; the directory is the user's alone (mode 0700), so no other user
-can take the names or send to them. The environment variable
-VORDEX_CHANNEL_BASE replaces ServerGame (for tests).
+)";
 
+constexpr const char* kUsageEnd = R"(
 Exit status: 0 all sent, 1 no game or the queue stayed full, 2 bad arguments.
 )";
 
@@ -144,7 +140,7 @@ constexpr option kOptions[] = {
     {"timeout", required_argument, nullptr, kTimeout},
 };
 
-const OptionParser kParser("vordex-send", kUsage, kOptions);
+const OptionParser kParser("vordex-send", std::string(kUsage) + ChannelHelp() + kUsageEnd, kOptions);
 
 // nullopt after --help or --version.
 [[nodiscard]] std::optional<Options> ParseArguments(int argc, char** argv) {

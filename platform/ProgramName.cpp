@@ -1,0 +1,5 @@
+#include "platform/ProgramName.h"
+
+#include <cerrno>
+
+const char* ProgramName() { return program_invocation_short_name; }

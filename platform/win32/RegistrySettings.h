@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/UniqueKey.h"
+
+// The current user's registry key "Software\VordexMFC" and its REG_DWORD
+// values, the settings store of the Windows build. "The key exists" means the
+// key exists, whatever it holds. One object is one opening of the key: values
+// are read from it as they are asked for; what is set is written by Sync, all
+// values together, in the order they were first set, into the key made when
+// missing. Registry failures are never shown.
+class RegistrySettings {
+ public:
+  static constexpr const wchar_t* kKey = L"Software\\VordexMFC";
+
+  RegistrySettings();
+  // Another key under HKEY_CURRENT_USER of the same layout.
+  explicit RegistrySettings(std::wstring key);
+  // Syncs what was set and not synced yet.
+  ~RegistrySettings();
+  RegistrySettings(RegistrySettings&&) = default;
+  RegistrySettings(const RegistrySettings&) = delete;
+  RegistrySettings& operator=(const RegistrySettings&) = delete;
+
+  [[nodiscard]] bool KeyExists() const { return key_.Valid(); }
+  // A value as a signed 32-bit number; none when it is missing or is not a
+  // REG_DWORD of 4 bytes (a hand-edited key), as the Linux store gives none
+  // for a value that is not a number.
+  [[nodiscard]] std::optional<int32_t> Value(std::string_view name) const;
+  void SetValue(std::string_view name, int32_t value);
+  // Writes what was set; false when the key can be neither opened nor made, or a write fails.
+  [[nodiscard]] bool Sync();
+
+ private:
+  std::wstring path_;
+  UniqueKey key_;
+  std::vector<std::pair<std::wstring, int32_t>> changed_;
+};
