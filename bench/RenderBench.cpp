@@ -189,7 +189,7 @@ void BM_FrameAfterARowClear(benchmark::State& state) {
   Rig rig;
   rig.Fill(kRows / 2);
   for (int x = 0; x < kColumns; x += 2) rig.glass.SetCell(x, kRows / 2 - 1, {0x0000FF, 0, 0});
-  const std::span<std::byte> cells = rig.glass.CellBytes();
+  const std::span<const std::byte> cells = std::as_const(rig.glass).CellBytes();
   const std::vector<std::byte> before(cells.begin(), cells.end());
   for (int y = kRows - 1; y >= 0; --y) {
     for (int x = 0; x < kColumns; ++x) rig.glass.SetCell(x, y, rig.glass.GetCell(x, y - 1));
@@ -200,7 +200,8 @@ void BM_FrameAfterARowClear(benchmark::State& state) {
   Floor floor(kHalf);
   RunAgainstFloor(state, floor, [&] {
     collapsed = !collapsed;
-    std::copy((collapsed ? after : before).begin(), (collapsed ? after : before).end(), cells.begin());
+    const std::vector<std::byte>& next = collapsed ? after : before;
+    std::copy(next.begin(), next.end(), rig.glass.CellBytes().begin());
     rig.painter->DrawAll(rig.window);
   });
 }

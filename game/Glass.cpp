@@ -11,7 +11,8 @@ constexpr GlassCell kWallCell{1, 0, 0};
 CGlass::CGlass(int columns, int rows)
     : Columns(std::max(columns, 0)),
       Rows(std::max(rows, 0)),
-      cells_(static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows)) {
+      cells_(static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows)),
+      rowVersions_(static_cast<std::size_t>(Rows)) {
   Reset();
 }
 
@@ -38,6 +39,7 @@ bool CGlass::SetCell(int x, int y, const GlassCell& cell) {
   if (y < 0) return true;
   if (x < 0 || x >= Columns || y >= Rows) return false;
   cells_[static_cast<std::size_t>(y) * Columns + x] = cell;
+  ++rowVersions_[static_cast<std::size_t>(y)];
   return true;
 }
 
@@ -49,6 +51,13 @@ bool CGlass::RowIsFull(int y) const {
   return occupied == Columns;
 }
 
-std::span<std::byte> CGlass::CellBytes() { return std::as_writable_bytes(std::span(cells_)); }
+std::span<std::byte> CGlass::CellBytes() {
+  AllRowsWritten();
+  return std::as_writable_bytes(std::span(cells_));
+}
 
 std::span<const std::byte> CGlass::CellBytes() const { return std::as_bytes(std::span(cells_)); }
+
+void CGlass::AllRowsWritten() {
+  for (uint32_t& version : rowVersions_) ++version;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,8 +27,15 @@ class CGlass {
   [[nodiscard]] int PixelHeight() const { return Rows * CellSize; }
 
   // The cell array as one block, row by row from the top: the snapshot's bytes.
+  // Handing out the writable block counts as a write of every row, so take it
+  // again for each write rather than keeping it.
   [[nodiscard]] std::span<std::byte> CellBytes();
   [[nodiscard]] std::span<const std::byte> CellBytes() const;
+
+  // One count per row, raised by every write of the row, whether or not it
+  // changed a cell; it wraps around. A row whose count stands still holds the
+  // cells it held when the count was read.
+  [[nodiscard]] std::span<const uint32_t> RowVersions() const { return rowVersions_; }
 
   int CellSize = 7;
   int Level = 1;
@@ -38,5 +46,8 @@ class CGlass {
   const int Rows;
 
  private:
+  void AllRowsWritten();
+
   std::vector<GlassCell> cells_;
+  std::vector<uint32_t> rowVersions_;
 };

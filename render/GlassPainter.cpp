@@ -103,10 +103,12 @@ void GlassPainter::DrawField() {
 
 bool GlassPainter::AddChangedCells(RowSpans& area) {
   const std::span<const std::byte> now = glass_.CellBytes();
+  const std::span<const uint32_t> versions = glass_.RowVersions();
   const size_t count = now.size() / sizeof(GlassCell);
   if (phase_ == Phase::Forgotten || lastCells_.size() != count) {
     lastCells_.resize(count);
     std::memcpy(lastCells_.data(), now.data(), count * sizeof(GlassCell));
+    lastVersions_.assign(versions.begin(), versions.end());
     area.AddAll();
     return true;
   }
@@ -114,6 +116,10 @@ bool GlassPainter::AddChangedCells(RowSpans& area) {
   const size_t rowBytes = columns * sizeof(GlassCell);
   bool changed = false;
   for (int row = 0; row < glass_.Rows; ++row) {
+    if (versions[static_cast<size_t>(row)] == lastVersions_[static_cast<size_t>(row)]) {
+      continue;
+    }
+    lastVersions_[static_cast<size_t>(row)] = versions[static_cast<size_t>(row)];
     GlassCell* last = lastCells_.data() + static_cast<size_t>(row) * columns;
     const std::byte* cells = now.data() + static_cast<size_t>(row) * rowBytes;
     if (std::memcmp(last, cells, rowBytes) == 0) {

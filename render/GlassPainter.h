@@ -96,8 +96,9 @@ class GlassPainter final : public GlassDrawing {
   void Restore(const std::vector<PixelRect>& rects);
   // The finished pixels of rect get their bare field back and become open.
   void Reopen(PixelRect rect);
-  // Compares the glass's cells with the last frame's, takes them over and adds
-  // the squares that changed ones covered or cover; true when any changed.
+  // Compares the cells of the rows written since the last frame (by the
+  // glass's row versions) with the last frame's, takes them over and adds the
+  // squares that changed ones covered or cover; true when any changed.
   bool AddChangedCells(RowSpans& area);
   void AddCellSquare(RowSpans& area, int column, int row, const GlassCell& cell) const;
   void DrawGrid(PixelRect rect);
@@ -133,7 +134,8 @@ class GlassPainter final : public GlassDrawing {
 
   // The last frame.
   Phase phase_ = Phase::Forgotten;
-  std::vector<GlassCell> lastCells_;  // the glass's layout: row by row
+  std::vector<GlassCell> lastCells_;    // the glass's layout: row by row
+  std::vector<uint32_t> lastVersions_;  // the glass's row versions lastCells_ was taken at
   Status lastStatus_;
   int lastCellSize_ = 0;
   RowSpans open_;

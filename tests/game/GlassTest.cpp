@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/BurstAnimation.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "game/Snapshot.h"
+#include "testing/Files.h"
 #include "testing/RulesFixture.h"
+#include "testing/TempDirectory.h"
 
 namespace {
 
@@ -74,6 +81,69 @@ TEST(GlassGrid, ResetEmptiesTheCellsAndStatisticsButKeepsTheCellSize) {
   EXPECT_EQ(glass.CellSize, 10);
 }
 
+// The rows whose version moved, as "r1 r2 ...", or "all".
+std::string RowsWritten(const std::vector<uint32_t>& before, const CGlass& glass) {
+  std::string rows;
+  int moved = 0;
+  for (int y = 0; y < glass.Rows; ++y) {
+    if (glass.RowVersions()[static_cast<size_t>(y)] != before[static_cast<size_t>(y)]) {
+      rows += (rows.empty() ? "" : " ") + std::to_string(y);
+      ++moved;
+    }
+  }
+  return moved == glass.Rows ? "all" : rows;
+}
+
+std::vector<uint32_t> Versions(const CGlass& glass) { return {glass.RowVersions().begin(), glass.RowVersions().end()}; }
+
+struct WriteCase {
+  const char* name;
+  std::function<void(CGlass&)> write;
+  const char* rows;  // the rows it raises
+};
+
+TEST(GlassRowVersions, EachWriteRaisesExactlyTheRowsItWrites) {
+  const TempDirectory dir;
+  WriteBytes(kSnapshotFile, Bytes(12 * 80, std::byte{1}));  // row 0 only
+  const std::vector<WriteCase> cases = {
+      {"a cell", [](CGlass& g) { g.SetCell(3, 7, kSome); }, "7"},
+      {"the same value again", [](CGlass& g) { g.SetCell(3, 7, g.GetCell(3, 7)); }, "7"},
+      {"two rows",
+       [](CGlass& g) {
+         g.SetCell(0, 0, kSome);
+         g.SetCell(79, 49, kSome);
+       },
+       "0 49"},
+      {"above the top", [](CGlass& g) { g.SetCell(3, -1, kSome); }, ""},
+      {"into a wall", [](CGlass& g) { g.SetCell(80, 7, kSome); }, ""},
+      {"below the floor", [](CGlass& g) { g.SetCell(3, 50, kSome); }, ""},
+      {"reads",
+       [](CGlass& g) {
+         static_cast<void>(g.GetCell(3, 7));
+         static_cast<void>(g.RowIsFull(7));
+       },
+       ""},
+      {"the read-only bytes", [](CGlass& g) { static_cast<void>(std::as_const(g).CellBytes()); }, ""},
+      {"statistics",
+       [](CGlass& g) {
+         g.Score = 5;
+         g.CellSize = 10;
+       },
+       ""},
+      {"a reset", [](CGlass& g) { g.Reset(); }, "all"},
+      {"the writable bytes", [](CGlass& g) { static_cast<void>(g.CellBytes()); }, "all"},
+      {"a snapshot load shorter than the glass", [](CGlass& g) { LoadSnapshot(g); }, "all"},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGlass glass(80, 50);
+    glass.SetCell(3, 7, kSome);
+    const std::vector<uint32_t> before = Versions(glass);
+    c.write(glass);
+    EXPECT_EQ(RowsWritten(before, glass), c.rows);
+  }
+}
+
 // Row clearing runs through the real burst animation on the headless clock.
 class RowClearing : public RulesFixture {
  protected:
@@ -118,6 +188,18 @@ TEST_F(RowClearing, NoFullRowChangesNothingAndDrawsNothing) {
   EXPECT_EQ(Random::State(), state);
   EXPECT_EQ(Host().Now(), now) << "no animation runs";
   EXPECT_TRUE(std::equal(before.begin(), before.end(), Glass().CellBytes().begin()));
+}
+
+// The collapse writes every row from the cleared one up, and none below it.
+TEST_F(RowClearing, RaisesTheVersionsOfTheRowsItWrites) {
+  Row(30);
+  Glass().SetCell(5, 20, kSome);
+  Glass().SetCell(5, 40, kSome);
+  const std::vector<uint32_t> before = Versions(Glass());
+  ClearFullRows();
+  std::string expected;
+  for (int y = 0; y <= 30; ++y) expected += (expected.empty() ? "" : " ") + std::to_string(y);
+  EXPECT_EQ(RowsWritten(before, Glass()), expected);
 }
 
 // Rows 10 and 12 full, row 11 not: the collapse runs from the top down.

@@ -28,8 +28,10 @@
 #include "game/Game.h"
 #include "game/Glass.h"
 #include "game/Random.h"
+#include "game/Snapshot.h"
 #include "headless/HeadlessHost.h"
 #include "platform/QtTextPainter.h"
+#include "testing/Files.h"
 #include "testing/RenderTestSupport.h"
 
 namespace {
@@ -334,7 +336,9 @@ TEST_P(FrameScenarioTest, EveryFrameIsTheFullFrame) {
 // RestoreFrame, B a tile copied (to a new place each time, some in the status
 // line's rows), b a tile in the status line's rows, C a cell filled or emptied,
 // T the tiles painted, W a write onto the composition, N a window nobody looks
-// at to send to, O another window, A the first window again.
+// at to send to, O another window, A the first window again; the cells written
+// the other ways: L a snapshot load (its top rows), Z a reset, K a cell's
+// colour written through the cell bytes.
 TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
   ScopedWorkDir dir;
   struct Case {
@@ -355,7 +359,16 @@ TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
       {"tiles apart on the status line", "FXbbXFXbRbbXFX"},
       {"frames sent nowhere", "FXNCFXCFXAFX"},
       {"frames sent to another window", "FXOCFXAFXCFXOFX"},
+      {"snapshots loaded, the second the same", "FXLFXLFX"},
+      {"a snapshot loaded in the burst", "FSRBXLRBXFX"},
+      {"a reset", "FXCFXZFX"},
+      {"cells written as bytes", "FXKFXKKFXFX"},
   };
+  std::vector<GlassCell> snapshot(80 * 12);
+  for (size_t i = 0; i < snapshot.size(); i += 3) snapshot[i] = {0xFF0000u, 0, static_cast<int>(i % 13) - 6};
+  Bytes file(snapshot.size() * sizeof(GlassCell));
+  std::memcpy(file.data(), snapshot.data(), file.size());
+  WriteBytes(kSnapshotFile, file);
   for (const Case& c : cases) {
     ScreenWindow window;
     window.Resize(820, 520);
@@ -399,6 +412,18 @@ TEST(FrameCallOrders, GiveTheFramesOfFullComposition) {
         case 'T':
           checked->PaintTiles();
           break;
+        case 'L':
+          LoadSnapshot(glass);
+          break;
+        case 'Z':
+          glass.Reset();
+          break;
+        case 'K': {
+          // The colour's low byte of a cell in row 20 + n.
+          const size_t at = (static_cast<size_t>(20 + n) * 80 + static_cast<size_t>(9 * n % 80)) * sizeof(GlassCell);
+          glass.CellBytes()[at] ^= std::byte{0xFF};
+          break;
+        }
         case 'W':
           checked->Scribble({100, 20 * n, 300, 30});
           break;
