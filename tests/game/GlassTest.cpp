@@ -87,7 +87,8 @@ std::string RowsWritten(const std::vector<uint32_t>& before, const CGlass& glass
   int moved = 0;
   for (int y = 0; y < glass.Rows; ++y) {
     if (glass.RowVersions()[static_cast<size_t>(y)] != before[static_cast<size_t>(y)]) {
-      rows += (rows.empty() ? "" : " ") + std::to_string(y);
+      if (!rows.empty()) rows += ' ';
+      rows += std::to_string(y);
       ++moved;
     }
   }
@@ -198,7 +199,10 @@ TEST_F(RowClearing, RaisesTheVersionsOfTheRowsItWrites) {
   const std::vector<uint32_t> before = Versions(Glass());
   ClearFullRows();
   std::string expected;
-  for (int y = 0; y <= 30; ++y) expected += (expected.empty() ? "" : " ") + std::to_string(y);
+  for (int y = 0; y <= 30; ++y) {
+    if (!expected.empty()) expected += ' ';
+    expected += std::to_string(y);
+  }
   EXPECT_EQ(RowsWritten(before, Glass()), expected);
 }
 
