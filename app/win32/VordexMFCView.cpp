@@ -49,8 +49,8 @@ bool CVordexMFCView::Create(HWND frame, CVordexMFCDoc& document) {
   document_ = &document;
   RECT client{};
   GetClientRect(frame, &client);
-  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right, client.bottom,
-                  frame, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right, client.bottom, frame,
+                  nullptr, GetModuleHandleW(nullptr), this);
   return window_ != nullptr && game_ != nullptr;
 }
 

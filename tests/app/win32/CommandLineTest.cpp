@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"a_document", {"C:\\games\\Мой файл.vdx"}, std::nullopt, "C:\\games\\Мой файл.vdx", ""},
                     ParseCase{"a_journal", {"--record", "run.vdj"}, std::nullopt, "", "run.vdj"},
                     ParseCase{"a_journal_joined", {"--record=run.vdj", "doc"}, std::nullopt, "doc", "run.vdj"},
-                    ParseCase{"help", {"--help"}, 0, "", ""},
-                    ParseCase{"short_help", {"-h"}, 0, "", ""},
+                    ParseCase{"help", {"--help"}, 0, "", ""}, ParseCase{"short_help", {"-h"}, 0, "", ""},
                     ParseCase{"version", {"--version"}, 0, "", ""},
                     ParseCase{"empty_journal_name", {"--record", ""}, 2, "", ""},
                     ParseCase{"journal_without_name", {"--record"}, 2, "", ""},
@@ -71,14 +70,17 @@ TEST_P(CommandLineProgram, AnswersOnItsHandlesWithoutAWindow) {
   EXPECT_NE(run.FirstLineOfOutput().find(c.firstLine), std::string::npos) << run.out << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineProgram,
-    testing::Values(ProgramCase{"help", {"--help"}, 0, "Usage: vordex [OPTION...] [FILE]"},
-                    ProgramCase{"version", {"--version"}, 0, "vordex (Big Vordex) 1.0"},
-                    ProgramCase{"unknown_option", {"--fullscreen"}, 2, "fullscreen"},
-                    ProgramCase{"two_documents", {"one", "two"}, 2, "one FILE at most"},
-                    ProgramCase{"journal_in_no_folder", {"--record", "Z:\\no\\such\\folder\\run.vdj"}, 1,
-                                "vordex: cannot write the journal"}),
-    [](const testing::TestParamInfo<ProgramCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineProgram,
+                         testing::Values(ProgramCase{"help", {"--help"}, 0, "Usage: vordex [OPTION...] [FILE]"},
+                                         ProgramCase{"version", {"--version"}, 0, "vordex (Big Vordex) 1.0"},
+                                         ProgramCase{"unknown_option", {"--fullscreen"}, 2, "fullscreen"},
+                                         ProgramCase{"two_documents", {"one", "two"}, 2, "one FILE at most"},
+                                         ProgramCase{"journal_in_no_folder",
+                                                     {"--record", "Z:\\no\\such\\folder\\run.vdj"},
+                                                     1,
+                                                     "vordex: cannot write the journal"}),
+                         [](const testing::TestParamInfo<ProgramCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -22,12 +22,12 @@ TEST_P(TypedCharacterCases, IsTheCodePagesByteOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedCharacterCases,
                          testing::Values(CharCase{'s', 's'}, CharCase{'L', 'L'},
-                                         CharCase{0x044B, 0xFB},  // "ы": the S key on a Russian layout
-                                         CharCase{0x0414, 0xC4},  // "Д": the L key
+                                         CharCase{0x044B, 0xFB},          // "ы": the S key on a Russian layout
+                                         CharCase{0x0414, 0xC4},          // "Д": the L key
                                          CharCase{0x13, std::nullopt},    // Ctrl+S
                                          CharCase{0x0D, std::nullopt},    // Enter
                                          CharCase{0x7F, std::nullopt},    // Ctrl+Backspace
                                          CharCase{0xD83D, std::nullopt},  // half of an emoji
-                                         CharCase{0x4E2D, '?'}));  // not in the code page
+                                         CharCase{0x4E2D, '?'}));         // not in the code page
 
 }  // namespace

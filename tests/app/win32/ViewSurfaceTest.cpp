@@ -45,7 +45,9 @@ class DeviceFixture : public testing::Test {
     DeleteDC(dc_);
   }
 
-  static uint32_t PixelOf(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(x); }
+  static uint32_t PixelOf(int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(x);
+  }
   // The device's pixel without the byte GDI leaves alone.
   [[nodiscard]] uint32_t At(int x, int y) const {
     GdiFlush();
