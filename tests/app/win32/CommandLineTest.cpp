@@ -4,12 +4,15 @@
 #include "app/win32/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/WideText.h"
 #include "testing/RunProgram.h"
 
 namespace {
@@ -61,7 +64,30 @@ struct ProgramCase {
 };
 void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
 
-class CommandLineProgram : public testing::TestWithParam<ProgramCase> {};
+// Wine starts its desktop process for the first program of a prefix that
+// touches the window system, and that process inherits the program's standard
+// handles: were they the test's pipes, the run would wait for the desktop to
+// end. So the desktop is started first by a run whose handles lead nowhere.
+class CommandLineProgram : public testing::TestWithParam<ProgramCase> {
+ protected:
+  static void SetUpTestSuite() {
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    const UniqueHandle nowhere(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherited, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere.Get();
+    std::wstring command = L"\"" + Widen(VORDEX_PATH) + L"\" --version";
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+      return;
+    }
+    const UniqueHandle running(process.hProcess);
+    const UniqueHandle thread(process.hThread);
+    WaitForSingleObject(running.Get(), 60'000);
+  }
+};
 
 TEST_P(CommandLineProgram, AnswersOnItsHandlesWithoutAWindow) {
   const ProgramCase& c = GetParam();
