@@ -188,9 +188,15 @@ void CVordexMFCView::PaintFrame() {
 }
 
 // The rules' repaint is one paint, composed and presented at once; what the
-// system still has to paint meanwhile stays its own.
+// system still has to paint meanwhile stays its own. A window not shown yet
+// keeps the request for its first WM_PAINT, which composes then.
 void CVordexMFCView::Repaint(bool) {
-  if (game_) PaintFrame();
+  if (!game_) return;
+  if (IsWindowVisible(window_)) {
+    PaintFrame();
+  } else {
+    InvalidateRect(window_, nullptr, FALSE);
+  }
 }
 
 // The burst and the game over's frame draw through it: the burst's frames
