@@ -32,10 +32,10 @@ CVordexMFCView::CVordexMFCView(GameLayer* layer) : layer_(layer), text_(std::mak
 // The game goes first: its destruction writes the records table and ends the journal.
 CVordexMFCView::~CVordexMFCView() { game_.reset(); }
 
+// No CS_DBLCLKS: every press of the left button is a WM_LBUTTONDOWN, which fits.
 bool CVordexMFCView::Register(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = &CVordexMFCView::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
