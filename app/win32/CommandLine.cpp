@@ -1,6 +1,6 @@
 #include "app/win32/CommandLine.h"
 
-#include "platform/OptionParser.h"
+#include <string>
 
 namespace {
 
@@ -25,14 +25,6 @@ Exit status: 0 the window was closed, 1 FILE or the journal could not be
 opened, 2 bad arguments.
 )";
 
-enum OptionId : int {
-  kRecord = 256,
-};
-
-constexpr option kOptions[] = {
-    {"record", required_argument, nullptr, kRecord},
-};
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -41,23 +33,5 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const OptionParser parser("vordex", kUsage, kOptions);
-  CommandLine command;
-  try {
-    const std::optional<std::vector<std::string>> operands =
-        parser.Parse(static_cast<int>(copies.size()), argv.data(), [&command](int id, const char* value) {
-          if (id != kRecord) return;
-          if (*value == '\0') throw UsageError{"--record needs the name of the journal to write"};
-          command.journal = value;
-        });
-    if (!operands) {
-      command.exitStatus = 0;
-      return command;
-    }
-    if (operands->size() > 1) throw UsageError{"one FILE at most, not also '" + (*operands)[1] + "'"};
-    if (!operands->empty()) command.document = operands->front();
-  } catch (const UsageError& error) {
-    command.exitStatus = parser.Report(error);
-  }
-  return command;
+  return ParseGameCommandLine(static_cast<int>(copies.size()), argv.data(), kUsage);
 }
