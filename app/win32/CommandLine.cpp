@@ -1,0 +1,63 @@
+#include "app/win32/CommandLine.h"
+
+#include "platform/OptionParser.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vordex [OPTION...] [FILE]
+
+Big Vordex, a falling-block puzzle game. Steer the falling figures into the
+glass with the arrow keys (up turns, down drops), P pauses, S and L save and
+load the glass, F2 shows the ten best; a left click fits the window around
+the glass, a right click opens the settings. FILE, when given, is opened as
+the document, which holds no data.
+
+Options
+      --record FILE  write a journal of the run to FILE, from which vordex-sim
+                     --replay plays the game again
+  -h, --help         this text
+      --version      the version
+
+The game keeps records.dat and save1.vdx in the folder it is started in, and
+its settings under HKEY_CURRENT_USER\Software\VordexMFC.
+
+Exit status: 0 the window was closed, 1 FILE or the journal could not be
+opened, 2 bad arguments.
+)";
+
+enum OptionId : int {
+  kRecord = 256,
+};
+
+constexpr option kOptions[] = {
+    {"record", required_argument, nullptr, kRecord},
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  // getopt wants argv as C keeps it: writable strings and a null at the end.
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const OptionParser parser("vordex", kUsage, kOptions);
+  CommandLine command;
+  try {
+    const std::optional<std::vector<std::string>> operands =
+        parser.Parse(static_cast<int>(copies.size()), argv.data(), [&command](int id, const char* value) {
+          if (id != kRecord) return;
+          if (*value == '\0') throw UsageError{"--record needs the name of the journal to write"};
+          command.journal = value;
+        });
+    if (!operands) {
+      command.exitStatus = 0;
+      return command;
+    }
+    if (operands->size() > 1) throw UsageError{"one FILE at most, not also '" + (*operands)[1] + "'"};
+    if (!operands->empty()) command.document = operands->front();
+  } catch (const UsageError& error) {
+    command.exitStatus = parser.Report(error);
+  }
+  return command;
+}
