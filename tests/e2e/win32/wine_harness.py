@@ -62,6 +62,32 @@ def registry_without(text, key):
     return "\n".join(kept)
 
 
+def start_xvfb():
+    """An Xvfb on a free display of DISPLAYS (or of its own choice): the
+    process and the display's name."""
+    numbers = [None]
+    if DISPLAYS:
+        first, _, last = DISPLAYS.partition("-")
+        numbers = list(range(int(first), int(last or first) + 1))
+        turn = os.getpid() % len(numbers)
+        numbers = numbers[turn:] + numbers[:turn]
+    for number in numbers:
+        read_fd, write_fd = os.pipe()
+        args = ["Xvfb"] + ([f":{number}"] if number is not None else [])
+        xvfb = spawn(args + ["-displayfd", str(write_fd), "-screen", "0",
+                             f"{harness.SCREEN_W}x{harness.SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
+                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
+            got = pipe.readline().strip() if ready else ""
+        if got:
+            return xvfb, ":" + got
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError(f"Xvfb did not start on any display of {DISPLAYS or 'its choice'}")
+
+
 class WineSession(harness.Session):
     """One display, one prefix, one wineserver, one temporary home for games."""
 
@@ -71,7 +97,7 @@ class WineSession(harness.Session):
         self.prefix = os.path.join(self.root, "prefix")
         copy_prefix(TEMPLATE, self.prefix)
         self.forget_settings()
-        self.xvfb, self.display = self._start_xvfb()
+        self.xvfb, self.display = start_xvfb()
         self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display, **WINE_ENV)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VORDEX_RECORD", "VORDEX_CHANNEL_BASE"):
             self.env.pop(name, None)
@@ -80,28 +106,6 @@ class WineSession(harness.Session):
         # Wine's background services first, with their output going nowhere.
         subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-
-    def _start_xvfb(self):
-        numbers = [None]
-        if DISPLAYS:
-            first, _, last = DISPLAYS.partition("-")
-            numbers = list(range(int(first), int(last or first) + 1))
-            numbers = numbers[os.getpid() % len(numbers):] + numbers[:os.getpid() % len(numbers)]
-        for number in numbers:
-            read_fd, write_fd = os.pipe()
-            args = ["Xvfb"] + ([f":{number}"] if number is not None else [])
-            xvfb = spawn(args + ["-displayfd", str(write_fd), "-screen", "0",
-                                 f"{harness.SCREEN_W}x{harness.SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
-                         pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write_fd)
-            with os.fdopen(read_fd) as pipe:
-                ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
-                got = pipe.readline().strip() if ready else ""
-            if got:
-                return xvfb, ":" + got
-            xvfb.kill()
-            xvfb.wait()
-        raise RuntimeError(f"Xvfb did not start on any display of {DISPLAYS or 'its choice'}")
 
     def close(self):
         wineserver = getattr(self, "wineserver", None)
