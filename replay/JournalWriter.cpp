@@ -21,8 +21,8 @@ JournalWriter::Opened JournalWriter::Open(const std::string& path, Mode mode, Cl
   OutputFile::Opened opened =
       OutputFile::Open(path, mode == Mode::New ? OutputFile::Mode::New : OutputFile::Mode::Replace, kBufferBytes);
   if (!opened.file) return {nullptr, std::strerror(opened.error)};
-  return {std::unique_ptr<JournalWriter>(new JournalWriter(std::move(opened.file), path,
-                                                           clock ? std::move(clock) : Clock(SteadyMilliseconds))),
+  return {std::unique_ptr<JournalWriter>(
+              new JournalWriter(std::move(opened.file), path, clock ? std::move(clock) : Clock(SteadyMilliseconds))),
           {}};
 }
 

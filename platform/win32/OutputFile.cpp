@@ -40,9 +40,9 @@ struct OutputFile::Impl {
 };
 
 OutputFile::Opened OutputFile::Open(const std::string& path, Mode mode, std::size_t bufferBytes) {
-  UniqueHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, mode == Mode::New ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+  UniqueHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                mode == Mode::New ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return {nullptr, ErrnoOf(GetLastError())};
   auto impl = std::make_unique<Impl>();
   impl->file = std::move(file);
