@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/win32/ComApartment.h"
 #include "platform/win32/ComPointer.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
@@ -88,20 +89,6 @@ struct FrameSize {
   return width > 0 && height > 0 && limits.side > 0 && width <= static_cast<UINT>(limits.side) &&
          height <= static_cast<UINT>(limits.side) && int64_t{width} * height * 4 <= limits.pixelBytes;
 }
-
-// COM on this thread for the life of one load, where it was not on yet.
-class ComApartment {
- public:
-  ComApartment() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComApartment() {
-    if (started_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool started_;
-};
 
 [[nodiscard]] bool Decode(std::span<const std::byte> bytes, const PictureLimits& limits, Surface& picture) {
   ComPointer<IWICImagingFactory> factory;
