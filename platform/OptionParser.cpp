@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/GetoptProgramName.h"
+
 OptionParser::OptionParser(std::string_view program, std::string_view usage, std::span<const option> options)
     : program_(program), usage_(usage), options_(options.begin(), options.end()) {
   options_.push_back({"help", no_argument, nullptr, kHelp});
@@ -23,6 +25,7 @@ std::optional<std::vector<std::string>> OptionParser::Parse(int argc, char** arg
   arguments.push_back(nullptr);
   std::string name = program_;
   arguments[0] = name.data();
+  const GetoptProgramName named(name.data());
   opterr = 1;
   optind = 0;  // glibc: start afresh, also after an earlier parse
   for (;;) {

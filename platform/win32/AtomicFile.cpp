@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ErrnoOf.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
 
@@ -28,30 +29,6 @@ constexpr const char* kTemporarySuffix = ".vordex-tmp";
 constexpr DWORD kMaxChunk = 1u << 20;
 
 [[nodiscard]] FileOutcome Failed(FileOutcome::Kind kind, int error) { return {kind, error, 0}; }
-
-[[nodiscard]] int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EBUSY;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    default:
-      return EIO;
-  }
-}
 
 [[nodiscard]] FileOutcome LastFailure(FileOutcome::Kind kind) { return Failed(kind, ErrnoOf(GetLastError())); }
 

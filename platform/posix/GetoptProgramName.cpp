@@ -1,0 +1,5 @@
+#include "platform/GetoptProgramName.h"
+
+GetoptProgramName::GetoptProgramName(char*) {}
+
+GetoptProgramName::~GetoptProgramName() = default;
