@@ -30,10 +30,11 @@ from wine_harness import harness, wait_for  # noqa: E402
 from measure import cpu_seconds, load_average, spread  # noqa: E402
 
 PERIOD_MS = 25
+BACKGROUND = 0x646D93  # the glass's background as the X server holds it
 
 
-class PixelRow:
-    """One row of the screen's pixels, straight from the X server: much
+class ScreenRows:
+    """A few rows of the screen's pixels, straight from the X server: much
     quicker than a screenshot, so the first frame is timed to a few ms."""
 
     def __init__(self, display):
@@ -54,12 +55,17 @@ class PixelRow:
             raise RuntimeError(f"cannot open the display {display}")
         self.root = self.x11.XDefaultRootWindow(self.display)
 
-    def all_black(self, x, y, width):
-        image = self.x11.XGetImage(self.display, self.root, x, y, width, 1, 0xFFFFFFFF, 2)  # ZPixmap
+    def glass_shown(self):
+        """The glass's grid row at y 100 black and the cells under it in the
+        background colour, for a border of up to 8 pixels round the glass."""
+        image = self.x11.XGetImage(self.display, self.root, 0, 100, 810, 12, 0xFFFFFFFF, 2)  # ZPixmap
         if not image:
             return False
         try:
-            return all(self.x11.XGetPixel(image, i, 0) & 0xFFFFFF == 0 for i in range(0, width, 7))
+            def pixel(x, y):
+                return self.x11.XGetPixel(image, x, y - 100) & 0xFFFFFF
+            return any(pixel(b + 55, b + 105) == BACKGROUND and
+                       all(pixel(x, b + 100) == 0 for x in range(b, b + 800, 7)) for b in range(9))
         finally:
             self.x11.XDestroyImage(image)
 
@@ -67,16 +73,14 @@ class PixelRow:
         self.x11.XCloseDisplay(self.display)
 
 
-def first_frame_seconds(session, process, started, origin_of):
-    """From the start to the grid row at y 100 of the glass on the screen."""
-    window = session.main_window(process, timeout=60)
-    x0, y0 = origin_of(window)
-    row = PixelRow(session.display)
+def first_frame_seconds(session, process, started):
+    """From the start to the glass's first frame on the screen."""
+    row = ScreenRows(session.display)
     try:
-        wait_for(lambda: row.all_black(x0, y0 + 100, 800), 30, "the first frame", interval=0.002)
+        wait_for(row.glass_shown, 60, "the first frame", interval=0.002)
     finally:
         row.close()
-    return time.monotonic() - started, window
+    return time.monotonic() - started, session.main_window(process)
 
 
 def cpu_over(pids, seconds):
@@ -96,7 +100,7 @@ def measure_wine(seconds):
         session.store_settings()
         started = time.monotonic()
         process = session.start_game(session.workdir())
-        first, window = first_frame_seconds(session, process, started, session.origin)
+        first, window = first_frame_seconds(session, process, started)
         session.wait_fitted(window)
         session.focus(window)
         assert_running(session, lambda: wine_harness.Glass(session.screenshot(), session.origin(window)))
@@ -121,7 +125,7 @@ def measure_linux(seconds):
         session.store_settings()
         started = time.monotonic()
         process = session.start_game(session.workdir())
-        first, window = first_frame_seconds(session, process, started, lambda w: (0, 0))
+        first, window = first_frame_seconds(session, process, started)
         session.wait_fitted(window)
         session.focus(window)
         assert_running(session, session.screenshot)
