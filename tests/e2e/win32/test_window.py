@@ -28,6 +28,14 @@ def top_of(cells):
     return min(y for _, y in cells)
 
 
+def file_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
 class WindowTest(unittest.TestCase):
     def setUp(self):
         self.s = wine_harness.WineSession()
@@ -120,15 +128,17 @@ class WindowTest(unittest.TestCase):
         third = self.s.start_game(self.s.workdir("three"))
         box = self.wait_dialog("VordexMFC", third, timeout=30)
         self.assertEqual(self.s.windows(MAIN, third.pid), [], "the box comes before the frame is shown")
-        # Both games play on behind the box, and each hears its own mailslot.
+        # Both games tick on behind the box, paused by the loss of the focus;
+        # a message on each one's mailslot resumes it and moves its figure.
         for player, window in ((2, two), (1, one)):
             with self.subTest(player=player):
                 self.s.x("windowraise", str(window))
-                start = self.wait_falling(window, f"player {player}'s figure", lambda c: top_of(c) >= 6)
-                self.wait_falling(window, f"player {player}'s figure falling",
+                start = self.wait_falling(window, f"player {player}'s figure")
+                self.s.send("raw:0,0,0", player=player)
+                self.wait_falling(window, f"player {player}'s figure falling again",
                                   lambda c: top_of(c) > top_of(start) + 1)
                 self.s.send("down:left", player=player)
-                self.wait_falling(window, f"player {player} moved by vordex-send",
+                self.wait_falling(window, f"player {player} moved by vordex-send.exe",
                                   lambda c: left_of(c) <= left_of(start) - 4)
                 self.s.send("up:left", player=player)
         self.s.x("windowraise", str(box))
@@ -154,10 +164,12 @@ class WindowTest(unittest.TestCase):
         wait_for(lambda: harness.read_records(self.work)[0][:3] == (b"Tester", 100, 1), 10,
                  "the typed name in records.dat")
         self.assertEqual(os.path.getsize(os.path.join(self.work, "records.dat")), 308)
-        # The next game starts in the emptied glass, and the tick saves it.
+        # The next game starts in the emptied glass, paused by the dialog's
+        # focus; resumed, its tick saves the glass.
+        self.s.focus(window)
+        self.s.key("p")
         snapshot = os.path.join(self.work, "save1.vdx")
-        wait_for(lambda: os.path.getsize(snapshot) == 48000 and
-                 harness.snapshot_bytes({}) == open(snapshot, "rb").read(), 10, "the emptied glass in save1.vdx")
+        wait_for(lambda: file_bytes(snapshot) == harness.snapshot_bytes({}), 10, "the emptied glass in save1.vdx")
 
     def test_a_fresh_directory_gets_the_default_table_and_the_snapshot_key(self):
         process, window = self.start()
@@ -177,8 +189,7 @@ class WindowTest(unittest.TestCase):
         wait_for(lambda: self.glass(window).occupied_cells(range(30, 31)) >= set(row), 5, "the loaded row")
         os.remove(snapshot)
         self.s.key("s")
-        wait_for(lambda: os.path.exists(snapshot) and harness.snapshot_bytes(row) == open(snapshot, "rb").read(),
-                 5, "the S key's save1.vdx")
+        wait_for(lambda: file_bytes(snapshot) == harness.snapshot_bytes(row), 5, "the S key's save1.vdx")
 
     def test_the_close_question_cancel_stays_ok_records_and_leaves(self):
         # The first figure falls to the floor and fills the bottom row: 100 points.
