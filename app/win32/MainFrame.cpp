@@ -47,9 +47,8 @@ bool CMainFrame::Create(CVordexMFCDoc& document, GameLayer* layer, std::function
   command_ = std::move(command);
   document.OnTitleChanged([this](const std::string& title) { ShowTitle(title); });
   const std::wstring text = Widen(document.Title() + " - " + kFrameTitle);
-  CreateWindowExW(0, kClassName, text.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                  GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN), nullptr, nullptr,
-                  GetModuleHandleW(nullptr), this);
+  CreateWindowExW(0, kClassName, text.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, GetSystemMetrics(SM_CXFULLSCREEN),
+                  GetSystemMetrics(SM_CYFULLSCREEN), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   return window_ != nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 // The document on Windows holds no data: only its title and the file it was
 // opened from or saved to (UTF-8).

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "app/win32/TypedCharacter.h"
 #include "app/win32/VordexMFCDoc.h"
 #include "game/GameSession.h"
 #include "game/TimerPeriod.h"
-#include "platform/CodePage1251.h"
 #include "platform/win32/GdiTextPainter.h"
 #include "platform/win32/WideText.h"
 #include "records/Records.h"
@@ -23,15 +23,6 @@ constexpr UINT_PTR kTimer2 = 2;
 KeyChannel& Channel() {
   static KeyChannel channel;
   return channel;
-}
-
-// What the character commands are given: the Windows-1251 byte of a typed
-// character; control characters (Ctrl+S, Enter, Escape, ...) and the halves of
-// a surrogate pair type nothing, as on Linux.
-std::optional<unsigned> TypedCharacter(WPARAM character) {
-  const auto unit = static_cast<char32_t>(character & 0xFFFF);
-  if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || (unit >= 0xD800 && unit < 0xE000)) return std::nullopt;
-  return ToCp1251(unit);
 }
 
 }  // namespace
@@ -58,8 +49,8 @@ bool CVordexMFCView::Create(HWND frame, CVordexMFCDoc& document) {
   document_ = &document;
   RECT client{};
   GetClientRect(frame, &client);
-  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right, client.bottom,
-                  frame, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right, client.bottom, frame,
+                  nullptr, GetModuleHandleW(nullptr), this);
   return window_ != nullptr && game_ != nullptr;
 }
 
