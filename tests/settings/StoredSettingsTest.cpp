@@ -55,33 +55,33 @@ TEST_P(StoredSettingsLoadTest, ReadsTheFiveValuesInOrderAndKeepsTheFieldsOfBadOn
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StoredSettingsLoadTest,
-    testing::Values(
-        LoadCase{"NoKey", std::nullopt, false, {1, 0, 4, 1, 0}},
-        LoadCase{"EmptyKey", std::map<std::string, std::optional<int32_t>>{}, true, {1, 0, 4, 1, 0}},
-        LoadCase{"AllFive",
-                 std::map<std::string, std::optional<int32_t>>{
-                     {"OneLevel", 0}, {"AllLevel", 1}, {"LevelNumber", 9}, {"Music", 0}, {"Sounds", 1}},
-                 true,
-                 {0, 1, 9, 0, 1}},
-        LoadCase{"SomeMissing",
-                 std::map<std::string, std::optional<int32_t>>{{"AllLevel", 1}, {"Sounds", 1}},
-                 true,
-                 {1, 1, 4, 1, 1}},
-        LoadCase{"SomeNoNumber",
-                 std::map<std::string, std::optional<int32_t>>{
-                     {"OneLevel", std::nullopt}, {"AllLevel", 1}, {"LevelNumber", std::nullopt}, {"Music", 0}},
-                 true,
-                 {1, 1, 4, 0, 0}},
-        // Out of the dialog's range, still taken: the dialog and the tick decide what they mean.
-        LoadCase{"OutOfRange",
-                 std::map<std::string, std::optional<int32_t>>{
-                     {"OneLevel", 7}, {"AllLevel", -3}, {"LevelNumber", 42}, {"Music", INT32_MIN}},
-                 true,
-                 {7, -3, 42, INT32_MIN, 0}},
-        LoadCase{"OthersIgnored",
-                 std::map<std::string, std::optional<int32_t>>{{"levelnumber", 8}, {"Level", 8}},
-                 true,
-                 {1, 0, 4, 1, 0}}),
+    testing::Values(LoadCase{"NoKey", std::nullopt, false, {1, 0, 4, 1, 0}},
+                    LoadCase{"EmptyKey", std::map<std::string, std::optional<int32_t>>{}, true, {1, 0, 4, 1, 0}},
+                    LoadCase{"AllFive",
+                             std::map<std::string, std::optional<int32_t>>{
+                                 {"OneLevel", 0}, {"AllLevel", 1}, {"LevelNumber", 9}, {"Music", 0}, {"Sounds", 1}},
+                             true,
+                             {0, 1, 9, 0, 1}},
+                    LoadCase{"SomeMissing",
+                             std::map<std::string, std::optional<int32_t>>{{"AllLevel", 1}, {"Sounds", 1}},
+                             true,
+                             {1, 1, 4, 1, 1}},
+                    LoadCase{
+                        "SomeNoNumber",
+                        std::map<std::string, std::optional<int32_t>>{
+                            {"OneLevel", std::nullopt}, {"AllLevel", 1}, {"LevelNumber", std::nullopt}, {"Music", 0}},
+                        true,
+                        {1, 1, 4, 0, 0}},
+                    // Out of the dialog's range, still taken: the dialog and the tick decide what they mean.
+                    LoadCase{"OutOfRange",
+                             std::map<std::string, std::optional<int32_t>>{
+                                 {"OneLevel", 7}, {"AllLevel", -3}, {"LevelNumber", 42}, {"Music", INT32_MIN}},
+                             true,
+                             {7, -3, 42, INT32_MIN, 0}},
+                    LoadCase{"OthersIgnored",
+                             std::map<std::string, std::optional<int32_t>>{{"levelnumber", 8}, {"Level", 8}},
+                             true,
+                             {1, 0, 4, 1, 0}}),
     [](const testing::TestParamInfo<LoadCase>& param) { return std::string(param.param.name); });
 
 TEST(StoredSettingsTest, StoresTheFiveValuesTogetherInOrderAndMakesTheKey) {

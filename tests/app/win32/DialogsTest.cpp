@@ -51,17 +51,16 @@ void PressOk(HWND dialog) { Click(dialog, IDOK); }
 void EnterInTheBox(HWND dialog) { PressKey(GetDlgItem(dialog, IDC_NAME_EDIT), VK_RETURN); }
 void EscapeInTheBox(HWND dialog) { PressKey(GetDlgItem(dialog, IDC_NAME_EDIT), VK_ESCAPE); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NamePromptTest,
-    testing::Values(NameCase{"Ok", L"Иван", PressOk, "\xC8\xE2\xE0\xED"},
-                    NameCase{"Enter", L"Vordex 1", EnterInTheBox, "Vordex 1"},
-                    // A fifteenth character cannot be typed.
-                    NameCase{"FifteenCharacters", L"АБВГДЕЖЗИЙКЛМНО", PressOk,
-                             "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD"},
-                    NameCase{"OutsideTheCodePage", L"名a", PressOk, "?a"},
-                    NameCase{"Escape", L"Иван", EscapeInTheBox, ""},
-                    NameCase{"CloseBox", L"Иван", Close, ""}),
-    [](const testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, NamePromptTest,
+                         testing::Values(NameCase{"Ok", L"Иван", PressOk, "\xC8\xE2\xE0\xED"},
+                                         NameCase{"Enter", L"Vordex 1", EnterInTheBox, "Vordex 1"},
+                                         // A fifteenth character cannot be typed.
+                                         NameCase{"FifteenCharacters", L"АБВГДЕЖЗИЙКЛМНО", PressOk,
+                                                  "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD"},
+                                         NameCase{"OutsideTheCodePage", L"名a", PressOk, "?a"},
+                                         NameCase{"Escape", L"Иван", EscapeInTheBox, ""},
+                                         NameCase{"CloseBox", L"Иван", Close, ""}),
+                         [](const testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
 
 TEST(NamePromptTest, APasteIsCutAtTheLimitToo) {
   const DialogScript script({[](HWND dialog) {

@@ -67,11 +67,13 @@ TEST_F(RecentFilesTest, ReadsBoundedWhateverTheValuesHold) {
   const std::vector<Case> cases = {
       {"WithoutItsNul", bytesOf(L"C:\\a.vdx"), L"C:\\a.vdx"},
       {"ManyNuls", bytesOf(std::wstring(L"C:\\b.vdx\0\0\0junk", 15)), L"C:\\b.vdx"},
-      {"OddSize", [&] {
+      {"OddSize",
+       [&] {
          auto bytes = bytesOf(L"C:\\c.vdx");
          bytes.push_back('x');
          return bytes;
-       }(), L"C:\\c.vdx"},
+       }(),
+       L"C:\\c.vdx"},
       {"Empty", {}, std::nullopt},
       {"OnlyANul", {0, 0}, std::nullopt},
       {"Longest", bytesOf(longest + L'\0'), longest},
@@ -93,8 +95,7 @@ TEST_F(RecentFilesTest, AddPutsThePathFirstAndKeepsFourNewestFirst) {
   list.Add(L"C:\\games\\three.vdx");
   list.Add(L"C:\\games\\four.vdx");
   list.Add(L"C:\\games\\five.vdx");
-  const Paths newest = {L"C:\\games\\five.vdx", L"C:\\games\\four.vdx", L"C:\\games\\three.vdx",
-                        L"C:\\games\\two.vdx"};
+  const Paths newest = {L"C:\\games\\five.vdx", L"C:\\games\\four.vdx", L"C:\\games\\three.vdx", L"C:\\games\\two.vdx"};
   EXPECT_EQ(list.Entries(), newest);
   EXPECT_EQ(RecentFiles(key_.Path()).Entries(), newest) << "written back";
   EXPECT_EQ(Stored()[4], std::nullopt) << "never a fifth";

@@ -36,9 +36,7 @@ Boxes BoxesOf(HWND dialog) {
   return boxes;
 }
 
-int Selected(HWND dialog) {
-  return static_cast<int>(SendDlgItemMessageW(dialog, IDC_LEVEL_LIST, CB_GETCURSEL, 0, 0));
-}
+int Selected(HWND dialog) { return static_cast<int>(SendDlgItemMessageW(dialog, IDC_LEVEL_LIST, CB_GETCURSEL, 0, 0)); }
 
 void Select(HWND dialog, int level) { SendDlgItemMessageW(dialog, IDC_LEVEL_LIST, CB_SETCURSEL, level, 0); }
 
