@@ -2,9 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 struct OutputFile::Impl {
+  // Ours and given to stdio: glibc takes a buffer's size only with the buffer
+  // and would use a few KiB of its own otherwise. Freed after the file is closed.
+  std::unique_ptr<char[]> buffer;
   std::FILE* file = nullptr;
 };
 
@@ -12,8 +16,9 @@ OutputFile::Opened OutputFile::Open(const std::string& path, Mode mode, std::siz
   // e: not handed to children; x: fails where the file exists.
   std::FILE* file = std::fopen(path.c_str(), mode == Mode::New ? "wbxe" : "wbe");
   if (file == nullptr) return {nullptr, errno};
-  std::setvbuf(file, nullptr, _IOFBF, bufferBytes);
   auto impl = std::make_unique<Impl>();
+  impl->buffer = std::make_unique<char[]>(bufferBytes);
+  std::setvbuf(file, impl->buffer.get(), _IOFBF, bufferBytes);
   impl->file = file;
   return {std::unique_ptr<OutputFile>(new OutputFile(std::move(impl))), 0};
 }

@@ -19,7 +19,7 @@ namespace {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-constexpr std::size_t kBuffer = 16;
+constexpr std::size_t kBuffer = 256;
 
 TEST(OutputFile, BytesReachTheFileWhenTheBufferFillsOrIsFlushed) {
   struct Case {
@@ -27,14 +27,16 @@ TEST(OutputFile, BytesReachTheFileWhenTheBufferFillsOrIsFlushed) {
     std::vector<std::string> writes;
     bool flush;
     std::size_t seenBeforeClose;  // at least this many bytes are in the file before it is closed
+                                  // (stdio may keep less than a buffer's worth of a long write)
     bool allHeld;                 // nothing is in the file before it is closed
   };
   const std::string big(3 * kBuffer + 5, 'b');
+  const std::string most(kBuffer - 56, 'm');
   const Case cases[] = {
       {"short writes stay in the buffer", {"abc", "\n", "def"}, false, 0, true},
       {"a flush sends them", {"abc", "\n", "def"}, true, 7, false},
-      {"writes past the buffer send the first ones", {"0123456789", "0123456789"}, false, 10, false},
-      {"a write larger than the buffer goes whole", {"x", big, "y"}, false, 1 + big.size(), false},
+      {"writes past the buffer send the first ones", {most, most}, false, most.size(), false},
+      {"a write larger than the buffer goes out", {"x", big, "y"}, false, 1 + big.size() - kBuffer, false},
       {"binary bytes go as they are", {std::string("\0\r\n\x1A\xFF", 5)}, true, 5, false},
   };
   for (const Case& c : cases) {
