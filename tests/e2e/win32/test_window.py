@@ -11,6 +11,7 @@ import wine_harness  # noqa: E402
 from wine_harness import Glass, harness, wait_for  # noqa: E402
 
 FIELD_ROWS = range(4, 44)  # below the status line, above the decorative figure
+PAUSE_BOX = (200, 100, 600, 170)  # where "Pause..." is written
 MAIN = harness.MAIN_TITLE_SUFFIX + "$"
 
 
@@ -26,6 +27,16 @@ def left_of(cells):
 
 def top_of(cells):
     return min(y for _, y in cells)
+
+
+def covered(geometry, origin):
+    """The cells of a glass at origin that a window of that geometry stands over."""
+    x, y, width, height = geometry
+    x0, y0 = origin
+    cell = harness.CELL
+    return {(column, row) for row in range(harness.ROWS) for column in range(harness.COLUMNS)
+            if x0 + column * cell < x + width and x < x0 + (column + 1) * cell
+            and y0 + row * cell < y + height and y < y0 + (row + 1) * cell}
 
 
 def file_bytes(path):
@@ -54,9 +65,15 @@ class WindowTest(unittest.TestCase):
     def glass(self, window):
         return Glass(self.s.screenshot(), self.s.origin(window))
 
-    def wait_falling(self, window, what="the falling figure", predicate=lambda cells: True, timeout=10):
+    def wait_falling(self, window, what="the falling figure", predicate=lambda cells: True, timeout=10,
+                     hidden=None):
+        """The figure's cells, once predicate holds for them; none under the
+        window hidden, which stands over the glass."""
         def found():
-            cells = self.glass(window).occupied_cells(FIELD_ROWS)
+            origin = self.s.origin(window)
+            cells = Glass(self.s.screenshot(), origin).occupied_cells(FIELD_ROWS)
+            if hidden is not None:
+                cells -= covered(self.s.geometry(hidden), origin)
             return cells if cells and predicate(cells) else None
         return wait_for(found, timeout, what, interval=0.1)
 
@@ -133,14 +150,17 @@ class WindowTest(unittest.TestCase):
         for player, window in ((2, two), (1, one)):
             with self.subTest(player=player):
                 self.s.x("windowraise", str(window))
-                start = self.wait_falling(window, f"player {player}'s figure")
                 self.s.send("raw:0,0,0", player=player)
-                self.wait_falling(window, f"player {player}'s figure falling again",
-                                  lambda c: top_of(c) > top_of(start) + 1)
-                self.s.send("down:left", player=player)
+                wait_for(lambda: self.glass(window).count(PAUSE_BOX, harness.is_white) == 0, 5,
+                         f"player {player} resumed")
+                start = self.wait_falling(window, f"player {player}'s figure", hidden=box)
+                self.wait_falling(window, f"player {player}'s figure falling",
+                                  lambda c: top_of(c) > top_of(start) + 1, hidden=box)
+                # The first figure of a game starts at the left wall.
+                self.s.send("down:right", player=player)
                 self.wait_falling(window, f"player {player} moved by vordex-send.exe",
-                                  lambda c: left_of(c) <= left_of(start) - 4)
-                self.s.send("up:left", player=player)
+                                  lambda c: left_of(c) >= left_of(start) + 4, hidden=box)
+                self.s.send("up:right", player=player)
         self.s.x("windowraise", str(box))
         self.s.focus(box)
         self.s.key("Return")
