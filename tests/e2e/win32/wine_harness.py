@@ -101,11 +101,24 @@ class WineSession(harness.Session):
         self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display, **WINE_ENV)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VORDEX_RECORD", "VORDEX_CHANNEL_BASE"):
             self.env.pop(name, None)
-        self.wineserver = spawn(["wineserver", "-f", "-p"], env=self.env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.watchdog = self._start_watchdog()
+        # Not bound to the test's life: its clients would outlive a server
+        # that died under them. The watchdog ends them both through it.
+        self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Wine's background services first, with their output going nowhere.
         subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def _start_watchdog(self):
+        """A process of its own session that waits for the test's process to
+        end, however it ends (a SIGKILL too), then ends every process of the
+        prefix and its server and removes the session's files."""
+        script = ('while kill -0 "$1" 2>/dev/null; do sleep 0.5; done; '
+                  'wineserver -k >/dev/null 2>&1; rm -rf "$2"')
+        return subprocess.Popen(["sh", "-c", script, "watchdog", str(os.getpid()), self.root], env=self.env,
+                                start_new_session=True, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def close(self):
         wineserver = getattr(self, "wineserver", None)
@@ -114,6 +127,9 @@ class WineSession(harness.Session):
             subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=TOOL_TIMEOUT, check=False)
             self.processes.append(wineserver)
+        watchdog = getattr(self, "watchdog", None)
+        if watchdog is not None:
+            self.processes.append(watchdog)
         super().close()
 
     # --- the registry ------------------------------------------------------
