@@ -32,10 +32,10 @@ CVordexMFCView::CVordexMFCView(GameLayer* layer) : layer_(layer), text_(std::mak
 // The game goes first: its destruction writes the records table and ends the journal.
 CVordexMFCView::~CVordexMFCView() { game_.reset(); }
 
+// No CS_DBLCLKS: every press of the left button is a WM_LBUTTONDOWN, which fits.
 bool CVordexMFCView::Register(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = &CVordexMFCView::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -188,9 +188,15 @@ void CVordexMFCView::PaintFrame() {
 }
 
 // The rules' repaint is one paint, composed and presented at once; what the
-// system still has to paint meanwhile stays its own.
+// system still has to paint meanwhile stays its own. A window not shown yet
+// keeps the request for its first WM_PAINT, which composes then.
 void CVordexMFCView::Repaint(bool) {
-  if (game_) PaintFrame();
+  if (!game_) return;
+  if (IsWindowVisible(window_)) {
+    PaintFrame();
+  } else {
+    InvalidateRect(window_, nullptr, FALSE);
+  }
 }
 
 // The burst and the game over's frame draw through it: the burst's frames
