@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct NameCase {
   void (*close)(HWND dialog);
   std::string taken;  // Windows-1251
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 
 class NamePromptTest : public testing::TestWithParam<NameCase> {};
 
@@ -76,6 +79,8 @@ struct LeaveCase {
   int button;  // the command the answer gives
   bool leave;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 
 class LeaveQuestionTest : public testing::TestWithParam<LeaveCase> {};
 
