@@ -33,7 +33,9 @@ bool RecordsDialog::OnInit(HWND dialog) {
 }
 
 void RecordsDialog::MakeHeadingsBold(HWND dialog) {
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  // WM_GETFONT answers with the handle of the template's font.
+  const auto font =
+      reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));  // NOLINT(performance-no-int-to-ptr)
   LOGFONTW description{};
   if (font == nullptr || GetObjectW(font, sizeof description, &description) == 0) return;
   description.lfWeight = FW_BOLD;

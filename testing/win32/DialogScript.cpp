@@ -10,22 +10,24 @@ constexpr int kGiveUpPolls = 5000 / kPollMs;
 // The thread's one running script: a thread timer has no data of its own.
 thread_local DialogScript* running = nullptr;
 
+thread_local HWND found = nullptr;
+
 // The dialog the thread's modal loop serves: a dialog-class window of this
 // thread that is shown and enabled (the one under it is disabled).
 HWND ActiveDialog() {
-  HWND found = nullptr;
+  found = nullptr;
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM result) -> BOOL {
+      [](HWND window, LPARAM) -> BOOL {
         std::array<wchar_t, 16> name{};
         GetClassNameW(window, name.data(), static_cast<int>(name.size()));
         if (std::wstring_view(name.data()) == L"#32770" && IsWindowVisible(window) && IsWindowEnabled(window)) {
-          *reinterpret_cast<HWND*>(result) = window;
+          found = window;
           return FALSE;
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&found));
+      0);
   return found;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct NameCase {
   std::string taken;  // Windows-1251
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
 class NamePromptTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(NamePromptTest, TakesWhatWasTypedOnlyOnOk) {
@@ -39,6 +42,7 @@ TEST_P(NamePromptTest, TakesWhatWasTypedOnlyOnOk) {
     EXPECT_EQ(Text(dialog), L"Введите ваше имя:");
     EXPECT_EQ(ItemText(dialog, IDC_NAME_EDIT), L"") << "the box starts empty";
     Type(GetDlgItem(dialog, IDC_NAME_EDIT), c.typed);
+    EXPECT_EQ(ItemText(dialog, IDC_NAME_EDIT), c.typed.substr(0, 14)) << "a fifteenth character cannot be typed";
     c.close(dialog);
   }});
   Win32Prompts prompts(nullptr);
@@ -66,6 +70,7 @@ TEST(NamePromptTest, APasteIsCutAtTheLimitToo) {
   const DialogScript script({[](HWND dialog) {
     const HWND box = GetDlgItem(dialog, IDC_NAME_EDIT);
     SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"0123456789ABCDEFGHIJ"));
+    EXPECT_EQ(Text(box), L"0123456789ABCD");
     Click(dialog, IDOK);
   }});
   EXPECT_EQ(Win32Prompts(nullptr).AskName(), "0123456789ABCD");
@@ -76,6 +81,8 @@ struct LeaveCase {
   int button;  // the command the answer gives
   bool leave;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 
 class LeaveQuestionTest : public testing::TestWithParam<LeaveCase> {};
 
