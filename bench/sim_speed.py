@@ -43,8 +43,8 @@ def rate(program, extra, ticks, rounds, cwd):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--ticks", type=int, default=200000)
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--ticks", type=int, default=50000)
+    parser.add_argument("--rounds", type=int, default=2)
     parser.add_argument("linux_sim")
     parser.add_argument("windows_sim")
     parser.add_argument("prefix", nargs="?", default=os.path.join(ROOT, "build-windows", "wine-prefix"))
