@@ -26,4 +26,5 @@ struct PictureLimits {
 // the reader carries the same limit.
 [[nodiscard]] bool LoadPicture(Surface& surface, const std::string& name);
 // The same for the file's bytes, already read.
-[[nodiscard]] bool LoadPictureBytes(Surface& surface, std::span<const std::byte> bytes, const PictureLimits& limits = {});
+[[nodiscard]] bool LoadPictureBytes(Surface& surface, std::span<const std::byte> bytes,
+                                    const PictureLimits& limits = {});

@@ -1,5 +1,3 @@
 #include "platform/GetoptProgramName.h"
 
-GetoptProgramName::GetoptProgramName(char*) {}
-
-GetoptProgramName::~GetoptProgramName() = default;
+char* SetGetoptProgramName(char*) { return nullptr; }

@@ -2,12 +2,9 @@
 
 #include <stdlib.h>
 
-GetoptProgramName::GetoptProgramName(char* name) {
-  if (__argv == nullptr || __argv[0] == nullptr) return;
-  previous_ = __argv[0];
-  __argv[0] = name;
-}
+#include <utility>
 
-GetoptProgramName::~GetoptProgramName() {
-  if (previous_ != nullptr) __argv[0] = previous_;
+char* SetGetoptProgramName(char* name) {
+  if (name == nullptr || __argv == nullptr) return nullptr;
+  return std::exchange(__argv[0], name);
 }
