@@ -12,7 +12,7 @@
 #include "replay/JournalReplayer.h"
 
 JournalReplay::JournalReplay(const std::string& journal, HeadlessHost::Options host)
-    : in_(journal, std::ios::binary), reader_(in_) {
+    : in_(std::filesystem::path(journal), std::ios::binary), reader_(in_) {
   if (!in_) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
   // A directory opens like a file and fails at its first read.
   std::error_code ignored;
