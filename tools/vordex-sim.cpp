@@ -28,6 +28,7 @@
 #include "platform/ParseNumber.h"
 #include "platform/TextPainter.h"
 #include "platform/Utf8Arguments.h"
+#include "platform/Utf8Path.h"
 #include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
@@ -121,7 +122,7 @@ constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
 constexpr const char* kStandardInput = "-";
 
 [[nodiscard]] std::string FromStartDirectory(const std::string& path) {
-  return path.empty() ? path : std::filesystem::absolute(path).string();
+  return path.empty() ? path : Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)));
 }
 
 enum OptionId : int {
@@ -272,8 +273,9 @@ constexpr std::size_t kLongestKeyLine = 4096;
   if (file.empty()) return {};
   if (file == kStandardInput) return ReadKeys(std::cin, "standard input");
   std::error_code error;
-  if (std::filesystem::is_directory(file, error)) throw UsageError{"--keys: '" + file + "' is a directory"};
-  std::ifstream in{std::filesystem::path(file)};
+  if (std::filesystem::is_directory(PathFromUtf8(file), error))
+    throw UsageError{"--keys: '" + file + "' is a directory"};
+  std::ifstream in{PathFromUtf8(file)};
   if (!in) throw UsageError{"cannot read the key file '" + file + "'"};
   return ReadKeys(in, file);
 }
@@ -291,9 +293,9 @@ class WorkDirectory {
       if (!made) throw RunError{why};
       scratch_ = std::move(*made);
     } else {
-      std::filesystem::create_directories(dir, error);
+      std::filesystem::create_directories(PathFromUtf8(dir), error);
     }
-    std::filesystem::current_path(dir.empty() ? scratch_ : std::filesystem::path(dir), error);
+    std::filesystem::current_path(dir.empty() ? scratch_ : PathFromUtf8(dir), error);
     if (error) throw UsageError{"cannot work in the directory '" + dir + "': " + error.message()};
   }
   ~WorkDirectory() {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/Utf8Path.h"
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/ErrnoOf.h"
 #include "platform/win32/GdiTextPainter.h"
@@ -51,6 +52,6 @@ std::optional<std::filesystem::path> MakeTemporaryDirectory(std::string& error) 
     if (CreateDirectoryW(path.c_str(), nullptr)) return std::filesystem::absolute(path);
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
-  error = "cannot make a temporary directory '" + path.string() + "': " + std::strerror(ErrnoOf(GetLastError()));
+  error = "cannot make a temporary directory '" + Utf8FromPath(path) + "': " + std::strerror(ErrnoOf(GetLastError()));
   return std::nullopt;
 }

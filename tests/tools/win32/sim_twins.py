@@ -120,15 +120,19 @@ class SimTwins(unittest.TestCase):
             self.assertEqual(len(b), len(a), name)
             self.assertTrue(b[skip:] == a[skip:], f"{name}: the pixels differ")
 
-    def test_a_plain_game(self):
-        linux, windows = self.twins(["--ticks", "4000", "--seed", "1", "--out", "cells.vdx", "--png", "last.png"],
-                                    outputs=["cells.vdx"])
-        self.same_frames(linux, windows, ["last.png"], text_rows=STATUS_ROWS)
+    def test_a_plain_game_with_files_of_cyrillic_names(self):
+        linux, windows = self.twins(["--ticks", "4000", "--seed", "1", "--dir", "папка", "--out", "клетки.vdx",
+                                     "--png", "кадр.png", "--frames", "кадры", "--every", "1000"],
+                                    outputs=["клетки.vdx", "папка/records.dat"])
+        self.same_frames(linux, windows, ["кадр.png"], text_rows=STATUS_ROWS)
+        frames = sorted(os.listdir(os.path.join(linux, "кадры")))
+        self.assertEqual(sorted(os.listdir(os.path.join(windows, "кадры"))), frames)
+        self.same_frames(linux, windows, [os.path.join("кадры", name) for name in frames], text_rows=STATUS_ROWS)
 
     def test_keys_at_another_period_level_and_height(self):
-        self.twins(["--ticks", "3000", "--seed", "77", "--keys", "keys.txt", "--period", "10", "--all-level", "0",
+        self.twins(["--ticks", "3000", "--seed", "77", "--keys", "ключи.txt", "--period", "10", "--all-level", "0",
                     "--level-number", "4", "--client-h", "300", "--dir", "d"],
-                   files={"keys.txt": KEYS.encode()}, outputs=["d/records.dat"])
+                   files={"ключи.txt": KEYS.encode()}, outputs=["d/records.dat"])
 
     def test_a_row_cleared_with_a_burst_then_a_game_over_and_a_name(self):
         linux, windows = self.twins(
