@@ -4,11 +4,12 @@
 // than the game's, so that a header the fuzzer grows to a large frame is
 // refused by the same check instead of decoded for tens of milliseconds; the
 // game's own limits are the hostile-picture tests' to hold.
-#include <QByteArray>
 #include <QCoreApplication>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "fuzz/FuzzWorkDir.h"
 #include "platform/PictureLoader.h"
@@ -43,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Surface surface(kBeforeWidth, kBeforeHeight);
   surface.Fill({0, 0, kBeforeWidth, kBeforeHeight}, kBeforeColor);
   // Not copied: the bytes stay libFuzzer's for the call.
-  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  if (LoadPictureBytes(surface, bytes, kLimits)) {
+  if (LoadPictureBytes(surface, std::as_bytes(std::span(data, size)), kLimits)) {
     FuzzCheck(surface.Bits() != nullptr && surface.Width() > 0 && surface.Height() > 0,
               "a loaded picture left no store");
     FuzzCheck(surface.Width() <= kLimits.side && surface.Height() <= kLimits.side &&

@@ -9,14 +9,16 @@
 
 #include "game/Game.h"
 #include "platform/AtomicFile.h"
+#include "platform/Utf8Path.h"
 #include "replay/JournalReplayer.h"
 
 JournalReplay::JournalReplay(const std::string& journal, HeadlessHost::Options host)
-    : in_(journal, std::ios::binary), reader_(in_) {
+    : in_(PathFromUtf8(journal), std::ios::binary), reader_(in_) {
   if (!in_) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
   // A directory opens like a file and fails at its first read.
   std::error_code ignored;
-  if (std::filesystem::is_directory(journal, ignored)) throw std::runtime_error("it is a directory, not a journal");
+  if (std::filesystem::is_directory(PathFromUtf8(journal), ignored))
+    throw std::runtime_error("it is a directory, not a journal");
   JournalHeader header = reader_.ReadHeader();
   for (const JournalHeader::File& file : header.files) {
     std::error_code error;

@@ -2,6 +2,24 @@
 
 #include <iostream>
 
+#include "platform/GetoptProgramName.h"
+
+namespace {
+
+// getopt's own messages name the program by its name while a parse lasts.
+class GetoptNamed {
+ public:
+  explicit GetoptNamed(char* name) : previous_(SetGetoptProgramName(name)) {}
+  ~GetoptNamed() { SetGetoptProgramName(previous_); }
+  GetoptNamed(const GetoptNamed&) = delete;
+  GetoptNamed& operator=(const GetoptNamed&) = delete;
+
+ private:
+  char* previous_;
+};
+
+}  // namespace
+
 OptionParser::OptionParser(std::string_view program, std::string_view usage, std::span<const option> options)
     : program_(program), usage_(usage), options_(options.begin(), options.end()) {
   options_.push_back({"help", no_argument, nullptr, kHelp});
@@ -23,6 +41,7 @@ std::optional<std::vector<std::string>> OptionParser::Parse(int argc, char** arg
   arguments.push_back(nullptr);
   std::string name = program_;
   arguments[0] = name.data();
+  const GetoptNamed named(name.data());
   opterr = 1;
   optind = 0;  // glibc: start afresh, also after an earlier parse
   for (;;) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
-class QByteArray;
 class Surface;
 
 inline constexpr int64_t kMaxPictureFileBytes = int64_t{32} << 20;
@@ -25,4 +26,5 @@ struct PictureLimits {
 // the reader carries the same limit.
 [[nodiscard]] bool LoadPicture(Surface& surface, const std::string& name);
 // The same for the file's bytes, already read.
-[[nodiscard]] bool LoadPictureBytes(Surface& surface, QByteArray bytes, const PictureLimits& limits = {});
+[[nodiscard]] bool LoadPictureBytes(Surface& surface, std::span<const std::byte> bytes,
+                                    const PictureLimits& limits = {});

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/OutputFile.h"
 #include "platform/ProgramName.h"
 
 namespace {
@@ -17,33 +18,32 @@ int64_t SteadyMilliseconds() {
 }  // namespace
 
 JournalWriter::Opened JournalWriter::Open(const std::string& path, Mode mode, Clock clock) {
-  // e: not handed to children; x: fails where the file exists.
-  std::FILE* file = std::fopen(path.c_str(), mode == Mode::New ? "wbxe" : "wbe");
-  if (file == nullptr) return {nullptr, std::strerror(errno)};
-  std::setvbuf(file, nullptr, _IOFBF, kBufferBytes);
+  OutputFile::Opened opened =
+      OutputFile::Open(path, mode == Mode::New ? OutputFile::Mode::New : OutputFile::Mode::Replace, kBufferBytes);
+  if (!opened.file) return {nullptr, std::strerror(opened.error)};
   return {std::unique_ptr<JournalWriter>(
-              new JournalWriter(file, path, clock ? std::move(clock) : Clock(SteadyMilliseconds))),
+              new JournalWriter(std::move(opened.file), path, clock ? std::move(clock) : Clock(SteadyMilliseconds))),
           {}};
 }
 
-JournalWriter::JournalWriter(std::FILE* file, std::string path, Clock clock)
-    : file_(file), path_(std::move(path)), clock_(std::move(clock)), lastFlush_(clock_()) {}
+JournalWriter::JournalWriter(std::unique_ptr<OutputFile> file, std::string path, Clock clock)
+    : file_(std::move(file)), path_(std::move(path)), clock_(std::move(clock)), lastFlush_(clock_()) {}
 
 JournalWriter::~JournalWriter() {
   Flush();
-  if (std::fclose(file_) != 0) Check(false);
+  if (!file_->Close()) Check(false);
 }
 
 void JournalWriter::Write(std::string_view line) {
   if (failed_) return;
-  Check(std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF);
+  Check(file_->Write(line) && file_->Write("\n"));
   if (clock_() - lastFlush_ >= kFlushEveryMs) Flush();
 }
 
 void JournalWriter::Flush() {
   if (failed_) return;
   lastFlush_ = clock_();
-  Check(std::fflush(file_) == 0);
+  Check(file_->Flush());
 }
 
 void JournalWriter::Check(bool ok) {

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+class OutputFile;
+
 // Writes a journal's lines through a buffer. The buffer goes to the file when a
 // line is written a second or more after the last time it went, when Flush is
 // called and when the writer is destroyed, so a crash loses at most about the
-// last second; the process's exit flushes it too. A write that fails is
-// reported once on stderr and ends the journal there; the game goes on.
+// last second. A write that fails is reported once on stderr and ends the
+// journal there; the game goes on.
 class JournalWriter {
  public:
   static constexpr int64_t kFlushEveryMs = 1000;
@@ -40,10 +41,10 @@ class JournalWriter {
   [[nodiscard]] const std::string& Path() const { return path_; }
 
  private:
-  JournalWriter(std::FILE* file, std::string path, Clock clock);
+  JournalWriter(std::unique_ptr<OutputFile> file, std::string path, Clock clock);
   void Check(bool ok);
 
-  std::FILE* file_;
+  std::unique_ptr<OutputFile> file_;
   std::string path_;
   Clock clock_;
   int64_t lastFlush_;

@@ -5,9 +5,6 @@
 
 class Surface;
 
-// Writes the pixels as a PNG file; false when it cannot be written.
-[[nodiscard]] bool SavePng(const Surface& pixels, const std::string& path);
-
 // The frames the window presents, every Nth as a numbered PNG file:
 // DIR/frame-000001.png, frame-000002.png, ... with no gaps, the numbering an
 // encoder's image-sequence input expects. The first file that cannot be

@@ -1,14 +1,9 @@
 // vordex-sim: runs the real game headless on a virtual clock and prints its final state.
 
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,11 +26,15 @@
 #include "platform/CodePage1251.h"
 #include "platform/OptionParser.h"
 #include "platform/ParseNumber.h"
-#include "platform/QtTextPainter.h"
+#include "platform/TextPainter.h"
+#include "platform/Utf8Arguments.h"
+#include "platform/Utf8Path.h"
 #include "render/PictureSource.h"
 #include "replay/GameRecorder.h"
 #include "replay/JournalReplayer.h"
 #include "tools/FrameFiles.h"
+#include "tools/PngFile.h"
+#include "tools/SimSystem.h"
 
 namespace {
 
@@ -123,7 +122,7 @@ constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
 constexpr const char* kStandardInput = "-";
 
 [[nodiscard]] std::string FromStartDirectory(const std::string& path) {
-  return path.empty() ? path : std::filesystem::absolute(path).string();
+  return path.empty() ? path : Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)));
 }
 
 enum OptionId : int {
@@ -274,8 +273,9 @@ constexpr std::size_t kLongestKeyLine = 4096;
   if (file.empty()) return {};
   if (file == kStandardInput) return ReadKeys(std::cin, "standard input");
   std::error_code error;
-  if (std::filesystem::is_directory(file, error)) throw UsageError{"--keys: '" + file + "' is a directory"};
-  std::ifstream in(file);
+  if (std::filesystem::is_directory(PathFromUtf8(file), error))
+    throw UsageError{"--keys: '" + file + "' is a directory"};
+  std::ifstream in{PathFromUtf8(file)};
   if (!in) throw UsageError{"cannot read the key file '" + file + "'"};
   return ReadKeys(in, file);
 }
@@ -288,15 +288,14 @@ class WorkDirectory {
   explicit WorkDirectory(const std::string& dir) {
     std::error_code error;
     if (dir.empty()) {
-      std::string pattern = (std::filesystem::temp_directory_path(error) / "vordex-sim-XXXXXX").string();
-      if (error || ::mkdtemp(pattern.data()) == nullptr) {
-        throw RunError{"cannot make a temporary directory '" + pattern + "': " + std::strerror(errno)};
-      }
-      scratch_ = std::filesystem::absolute(pattern);
+      std::string why;
+      std::optional<std::filesystem::path> made = MakeTemporaryDirectory(why);
+      if (!made) throw RunError{why};
+      scratch_ = std::move(*made);
     } else {
-      std::filesystem::create_directories(dir, error);
+      std::filesystem::create_directories(PathFromUtf8(dir), error);
     }
-    std::filesystem::current_path(dir.empty() ? scratch_ : std::filesystem::path(dir), error);
+    std::filesystem::current_path(dir.empty() ? scratch_ : PathFromUtf8(dir), error);
     if (error) throw UsageError{"cannot work in the directory '" + dir + "': " + error.message()};
   }
   ~WorkDirectory() {
@@ -383,19 +382,16 @@ int Simulate(int argc, char** argv) {
   SimOptions options;
   if (!ParseArguments(argc, argv, options)) return 0;
   const std::vector<KeyEvent> keys = ReadKeyFile(options.keysFile);
-  // Outlives the application and the host, whose records table is saved last.
+  // Outlives the system's start-up and the host, whose records table is saved last.
   const WorkDirectory work(options.dir);
 
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int qtArgc = 1;
-  QGuiApplication application(qtArgc, argv);
+  const SimSystem system(argv);
   // Without a picture to write, the painter's pixels are left out: its random draws are all the game sees.
   options.host.pixels = !options.pngFile.empty() || !options.framesDir.empty();
   options.host.pictures = &PictureSource::Shared();
-  options.host.pictures = &PictureSource::Shared();
-  std::unique_ptr<QtTextPainter> text;
+  std::unique_ptr<TextPainter> text;
   if (options.text && options.host.pixels) {
-    text = std::make_unique<QtTextPainter>();
+    text = system.MakeTextPainter();
     options.host.text = text.get();
   }
   std::optional<FrameFiles> frames;
@@ -425,8 +421,10 @@ int Simulate(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseBinaryStandardStreams();
+  Utf8Arguments arguments(argc, argv);
   try {
-    return Simulate(argc, argv);
+    return Simulate(arguments.Count(), arguments.Values());
   } catch (const UsageError& error) {
     return kParser.Report(error);
   } catch (const RunError& error) {

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "platform/Surface.h"
@@ -71,9 +73,15 @@ QImage Decode(QByteArray& bytes, const PictureLimits& limits) {
 
 }  // namespace
 
-bool LoadPicture(Surface& surface, const std::string& name) { return LoadPictureBytes(surface, ReadWhole(name)); }
+bool LoadPicture(Surface& surface, const std::string& name) {
+  const QByteArray bytes = ReadWhole(name);
+  return LoadPictureBytes(surface, std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
 
-bool LoadPictureBytes(Surface& surface, QByteArray bytes, const PictureLimits& limits) {
+bool LoadPictureBytes(Surface& surface, std::span<const std::byte> data, const PictureLimits& limits) {
+  // Not copied: the reader only reads.
+  QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
   if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes || !HasEndOfImage(bytes)) {
     return false;
   }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ErrnoOf.h"
+#include "platform/win32/LinkTrust.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
 
@@ -29,30 +31,6 @@ constexpr DWORD kMaxChunk = 1u << 20;
 
 [[nodiscard]] FileOutcome Failed(FileOutcome::Kind kind, int error) { return {kind, error, 0}; }
 
-[[nodiscard]] int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EBUSY;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    default:
-      return EIO;
-  }
-}
-
 [[nodiscard]] FileOutcome LastFailure(FileOutcome::Kind kind) { return Failed(kind, ErrnoOf(GetLastError())); }
 
 [[nodiscard]] std::size_t NameStart(const std::string& path) {
@@ -60,9 +38,12 @@ constexpr DWORD kMaxChunk = 1u << 20;
   return separator == std::string::npos ? 0 : separator + 1;
 }
 
-// Where a symbolic link leads: the final path of the file it names. A link to
-// nothing, or anything that is no link, is replaced at its own name.
-[[nodiscard]] std::wstring FollowLinks(const std::wstring& path) {
+// As the Linux build counts them before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+
+// Where a reparse point leads: the final path of the file it names. A link to
+// nothing, or anything that is no reparse point, is replaced at its own name.
+[[nodiscard]] std::wstring FinalPath(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
   const UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -80,6 +61,22 @@ constexpr DWORD kMaxChunk = 1u << 20;
     final.resize(length);
   }
   return path;
+}
+
+// Turns path into the name its chain of symbolic links ends at, link by link,
+// each link checked as the Linux build checks it (LinkTrust.h): UnsafeLink for
+// one that may not be followed, the name left alone. What is left is resolved
+// by the system (another kind of reparse point, a link that cannot be read).
+[[nodiscard]] FileOutcome FollowLinks(std::wstring& path, FileOutcome::Kind failure) {
+  for (int links = 0; IsSymbolicLink(path); ++links) {
+    if (links == kMaxLinks) return Failed(failure, ELOOP);
+    if (!MayFollowLink(path)) return Failed(FileOutcome::Kind::UnsafeLink, 0);
+    const std::optional<std::wstring> next = LinkTarget(path);
+    if (!next) break;
+    path = *next;
+  }
+  path = FinalPath(path);
+  return {};
 }
 
 // The path made absolute; ReplaceFileW wants full paths (Wine's fails on relative ones).
@@ -188,6 +185,7 @@ class WriterLock {
 }  // namespace
 
 std::string FileOutcome::Reason() const {
+  if (kind == Kind::UnsafeLink) return "a link of another user in a directory others may write to";
   if (error == 0) return "not a regular file";
   // The C runtime knows no text for it; this is the Linux build's.
   if (error == EWOULDBLOCK) return "Resource temporarily unavailable";
@@ -202,7 +200,11 @@ std::string TemporaryNameFor(const std::string& path) {
 FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, bool durable,
                                 std::chrono::milliseconds lockWait) {
   if (path.empty()) return Failed(FileOutcome::Kind::CannotWrite, ENOENT);
-  const std::wstring target = FullPath(FollowLinks(Widen(path)));
+  std::wstring target = Widen(path);
+  if (const FileOutcome followed = FollowLinks(target, FileOutcome::Kind::CannotWrite); !followed.Done()) {
+    return followed;
+  }
+  target = FullPath(target);
   const WriterLock lock(target, lockWait);
   if (!lock.Held()) return Failed(FileOutcome::Kind::CannotWrite, EWOULDBLOCK);
   bool exists = false;
@@ -270,7 +272,8 @@ FileOutcome WriteFileAtomicallyIfChanged(const std::string& path, std::span<cons
 }
 
 FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
-  const std::wstring name = Widen(path);
+  std::wstring name = Widen(path);
+  if (const FileOutcome followed = FollowLinks(name, FileOutcome::Kind::CannotRead); !followed.Done()) return followed;
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return Failed(FileOutcome::Kind::CannotRead, 0);
@@ -298,7 +301,8 @@ FileOutcome ReadFileInto(const std::string& path, std::span<std::byte> buffer) {
 }
 
 void RemoveLeftoverTemporary(const std::string& path) {
-  const std::wstring target = FollowLinks(Widen(path));
+  std::wstring target = Widen(path);
+  if (!FollowLinks(target, FileOutcome::Kind::CannotWrite).Done()) return;
   // Held: a live game is writing it and moves it into place in a moment.
   const WriterLock lock(target, std::chrono::milliseconds{0});
   if (lock.Held()) DeleteFileW(Widen(TemporaryNameFor(Narrow(target))).c_str());

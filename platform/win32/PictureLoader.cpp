@@ -2,6 +2,7 @@
 // Component, under the same limits as the Linux loader: the file is read whole
 // (at most kMaxPictureFileBytes), must end with its end-of-image marker, and
 // its size from the frame header is checked before the decoder is opened.
+// LoadPictureBytes takes bytes already read, under the same checks.
 #include "platform/PictureLoader.h"
 
 #include <objbase.h>
@@ -12,10 +13,12 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/win32/ComApartment.h"
 #include "platform/win32/ComPointer.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
@@ -42,7 +45,7 @@ constexpr std::size_t kTrailerAllowance = 4096;
   return bytes;
 }
 
-[[nodiscard]] bool HasEndOfImage(const std::vector<std::byte>& bytes) {
+[[nodiscard]] bool HasEndOfImage(std::span<const std::byte> bytes) {
   const std::size_t from = bytes.size() > kTrailerAllowance ? bytes.size() - kTrailerAllowance : 0;
   for (std::size_t i = from; i + 1 < bytes.size(); ++i) {
     if (bytes[i] == std::byte{0xFF} && bytes[i + 1] == std::byte{0xD9}) return true;
@@ -58,7 +61,7 @@ struct FrameSize {
 // The picture's size from its frame header (SOFn), read from the markers
 // before the decoder sees a byte: a decoder may decode the whole picture
 // as soon as it is opened (Wine's does), so a bomb must be refused first.
-[[nodiscard]] std::optional<FrameSize> JpegFrameSize(const std::vector<std::byte>& bytes) {
+[[nodiscard]] std::optional<FrameSize> JpegFrameSize(std::span<const std::byte> bytes) {
   auto at = [&](std::size_t i) { return std::to_integer<unsigned>(bytes[i]); };
   if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return std::nullopt;
   std::size_t i = 2;
@@ -82,26 +85,12 @@ struct FrameSize {
   return std::nullopt;
 }
 
-[[nodiscard]] bool SizeAcceptable(UINT width, UINT height) {
-  return width > 0 && height > 0 && width <= static_cast<UINT>(kMaxPictureSide) &&
-         height <= static_cast<UINT>(kMaxPictureSide) && int64_t{width} * height * 4 <= kMaxPictureBytes;
+[[nodiscard]] bool SizeAcceptable(UINT width, UINT height, const PictureLimits& limits) {
+  return width > 0 && height > 0 && limits.side > 0 && width <= static_cast<UINT>(limits.side) &&
+         height <= static_cast<UINT>(limits.side) && int64_t{width} * height * 4 <= limits.pixelBytes;
 }
 
-// COM on this thread for the life of one load, where it was not on yet.
-class ComApartment {
- public:
-  ComApartment() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComApartment() {
-    if (started_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool started_;
-};
-
-[[nodiscard]] bool Decode(std::vector<std::byte>& bytes, Surface& picture) {
+[[nodiscard]] bool Decode(std::span<const std::byte> bytes, const PictureLimits& limits, Surface& picture) {
   ComPointer<IWICImagingFactory> factory;
   ComPointer<IWICStream> stream;
   ComPointer<IWICBitmapDecoder> decoder;
@@ -109,7 +98,9 @@ class ComApartment {
   if (FAILED(
           CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Receive()))) ||
       FAILED(factory->CreateStream(stream.Receive())) ||
-      FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))) ||
+      // The stream only reads the bytes.
+      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(reinterpret_cast<const BYTE*>(bytes.data())),
+                                          static_cast<DWORD>(bytes.size()))) ||
       // The JPEG decoder alone, as on Linux: a file of another format is no picture of ours.
       FAILED(factory->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, decoder.Receive())) ||
       FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand)) ||
@@ -118,7 +109,8 @@ class ComApartment {
   }
   UINT width = 0;
   UINT height = 0;
-  if (FAILED(frame->GetSize(&width, &height)) || !SizeAcceptable(width, height)) return false;  // as the header said
+  if (FAILED(frame->GetSize(&width, &height)) || !SizeAcceptable(width, height, limits))
+    return false;  // as the header said
   ComPointer<IWICBitmapSource> pixels;
   if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.Get(), pixels.Receive()))) return false;
   Surface decoded(static_cast<int>(width), static_cast<int>(height));
@@ -136,11 +128,14 @@ class ComApartment {
 
 }  // namespace
 
-bool LoadPicture(Surface& surface, const std::string& name) {
-  std::vector<std::byte> bytes = ReadWhole(name);
-  if (bytes.empty() || !HasEndOfImage(bytes)) return false;
+bool LoadPicture(Surface& surface, const std::string& name) { return LoadPictureBytes(surface, ReadWhole(name)); }
+
+bool LoadPictureBytes(Surface& surface, std::span<const std::byte> bytes, const PictureLimits& limits) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(kMaxPictureFileBytes) || !HasEndOfImage(bytes)) {
+    return false;
+  }
   const std::optional<FrameSize> size = JpegFrameSize(bytes);
-  if (!size || !SizeAcceptable(size->width, size->height)) return false;
+  if (!size || !SizeAcceptable(size->width, size->height, limits)) return false;
   const ComApartment apartment;
-  return Decode(bytes, surface);
+  return Decode(bytes, limits, surface);
 }

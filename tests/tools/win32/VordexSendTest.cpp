@@ -100,6 +100,8 @@ TEST_F(VordexSendTest, WrongArgumentsSendNothingAndSayWhy) {
     const ProgramRun run = Send(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    // getopt's messages too name the program, not the path it was run by.
+    EXPECT_EQ(run.err.rfind("vordex-send: ", 0), 0u) << run.err;
   }
   EXPECT_EQ(Drain(), std::vector<RemoteKeyMessage>{});
 }

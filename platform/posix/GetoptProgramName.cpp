@@ -1,0 +1,3 @@
+#include "platform/GetoptProgramName.h"
+
+char* SetGetoptProgramName(char*) { return nullptr; }
