@@ -23,6 +23,9 @@ BACKGROUND = (100, 109, 147)  # 0x936D64 in the game's 0x00BBGGRR order
 COLUMNS, ROWS, CELL = 80, 50, 10
 MAIN_TITLE_SUFFIX = " - VordexMFC"
 TOOL_TIMEOUT = 20  # seconds for one xdotool, import or vordex-send call
+# "FIRST-LAST": the X displays the sessions may take, on a machine where others
+# have theirs; unset, Xvfb takes the first free one.
+DISPLAYS = os.environ.get("VORDEX_XVFB_DISPLAYS", "")
 # Where locales the machine lacks are made for the tests (see generated_locales).
 LOCALES = os.environ.get("VORDEX_LOCALES") or os.path.join(tempfile.gettempdir(), f"vordex-locales-{os.getuid()}")
 LOCALE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
@@ -102,19 +105,36 @@ class Session:
 
     def _start(self):
         self._prepare()
-        read_fd, write_fd = os.pipe()
-        self.xvfb = spawn(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
-            number = pipe.readline().strip() if ready else ""
+        if DISPLAYS:
+            first, last = (int(n) for n in DISPLAYS.split("-"))
+            candidates = [str(n) for n in range(first, last + 1)]
+        else:
+            candidates = [None]
+        for candidate in candidates:
+            number = self._start_xvfb(candidate)
+            if number:
+                break
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+
+    def _start_xvfb(self, number):
+        """The display's number once Xvfb listens there; empty when it could
+        not (given a number, another server may hold it)."""
+        read_fd, write_fd = os.pipe()
+        self.xvfb = spawn(
+            ["Xvfb", *([":" + number] if number else []), "-displayfd", str(write_fd), "-screen", "0",
+             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
+            started = pipe.readline().strip() if ready else ""
+        if not started:
+            self.xvfb.kill()
+            self.xvfb.wait()
+        return started
 
     def _prepare(self):
         self.config = os.path.join(self.root, "config")
