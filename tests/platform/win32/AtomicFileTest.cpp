@@ -176,8 +176,8 @@ TEST(AtomicFileWin32, AChangeKeepingSizeAndTimeIsStillNoticed) {
       {"edited in place",
        [](const Bytes& outside) {
          const FILETIME written = LastWriteTime(L"save1.vdx");
-         const UniqueHandle file(CreateFileW(L"save1.vdx", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+         const UniqueHandle file(
+             CreateFileW(L"save1.vdx", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
          DWORD done = 0;
          ASSERT_TRUE(WriteFile(file.Get(), outside.data(), static_cast<DWORD>(outside.size()), &done, nullptr));
          ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &written));
