@@ -7,7 +7,7 @@ INPUTS     ?= 10000000
 MINUTES    ?= 1
 
 .PHONY: run test test-asan lint fuzz fuzz-deep soak build release release-tests package package-check deps clean \
-	windows linux-sim test-windows
+	windows linux-sim test-windows package-windows package-windows-check
 
 deps:
 	@./scripts/install-deps
@@ -81,22 +81,33 @@ package-check: package
 	./scripts/package-check $(BUILD)-package
 
 # Windows, cross-built with mingw-w64 in $(BUILD)-windows: the portable
-# libraries, the Win32 services, vordex-send.exe, vordex-records.exe,
-# vordex-sim.exe and the tests.
+# libraries, the Win32 services, the four programs and the tests.
 windows: deps
 	cmake -S . -B $(BUILD)-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVORDEX_WERROR=ON \
 	  -DCMAKE_BUILD_TYPE=Release -DVORDEX_LINUX_SIM=$(abspath $(BUILD))/tools/vordex-sim >/dev/null
 	cmake --build $(BUILD)-windows -j $(JOBS)
 
-# The Linux vordex-sim alone, in the build of make build, which vordex-sim.exe is compared with.
+# The Linux vordex-sim alone, in the build of make build (which CI's make test
+# has made already): vordex-sim.exe is compared with it, and the Windows
+# game's journals are replayed on it.
 linux-sim: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDEX_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target vordex-sim
 
 # The Windows build's tests under Wine, in a prefix inside the build directory;
-# vordex-sim.exe is compared with the Linux vordex-sim.
+# vordex-sim.exe is compared with the Linux vordex-sim, and the game is played
+# under Wine on Xvfb.
 test-windows: windows linux-sim
 	./scripts/test-windows $(BUILD)-windows $(JOBS)
+
+# vordex-VERSION-win64.zip in $(BUILD)-windows: the four programs stripped, the
+# wave file, the players' README and the licence.
+package-windows: windows
+	cmake --build $(BUILD)-windows --target vordex_zip
+
+# What the ZIP holds, exactly, and that each program imports only Windows' own DLLs.
+package-windows-check: package-windows
+	./scripts/package-windows-check $(BUILD)-windows
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-release-tests $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package $(BUILD)-windows

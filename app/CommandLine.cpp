@@ -1,12 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <QCoreApplication>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "app/Translations.h"
-#include "platform/OptionParser.h"
 
 namespace {
 
@@ -35,36 +32,8 @@ SIGHUP or SIGUSR1), 1 FILE or the journal could not be opened, or no display
 could be, 2 bad arguments.
 )");
 
-enum OptionId : int {
-  kRecord = 256,
-};
-
-// The game's own options, besides --help and --version.
-constexpr option kOptions[] = {
-    {"record", required_argument, nullptr, kRecord},
-};
-
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv, const Translations& translations) {
-  const std::string usage = translations.Translate("CommandLine", kUsage).toStdString();
-  const OptionParser parser("vordex", usage, kOptions);
-  CommandLine command;
-  try {
-    const std::optional<std::vector<std::string>> operands =
-        parser.Parse(argc, argv, [&command](int id, const char* value) {
-          if (id != kRecord) return;
-          if (*value == '\0') throw UsageError{"--record needs the name of the journal to write"};
-          command.journal = value;
-        });
-    if (!operands) {
-      command.exitStatus = 0;
-      return command;
-    }
-    if (operands->size() > 1) throw UsageError{"one FILE at most, not also '" + (*operands)[1] + "'"};
-    if (!operands->empty()) command.document = operands->front();
-  } catch (const UsageError& error) {
-    command.exitStatus = parser.Report(error);
-  }
-  return command;
+  return ParseGameCommandLine(argc, argv, translations.Translate("CommandLine", kUsage).toStdString());
 }

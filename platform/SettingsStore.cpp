@@ -178,6 +178,14 @@ std::optional<int32_t> SettingsStore::Value(const QString& name) const {
   return static_cast<int32_t>(number);
 }
 
+std::optional<int32_t> SettingsStore::Value(std::string_view name) const {
+  return Value(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+void SettingsStore::SetValue(std::string_view name, int32_t value) {
+  SetValue(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), value);
+}
+
 void SettingsStore::SetValue(const QString& name, int32_t value) {
   const QByteArray text = QByteArray::number(value);
   values_.insert(name.toUtf8(), text);

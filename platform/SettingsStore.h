@@ -5,11 +5,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+
+#include "platform/SettingsKey.h"
 
 // Stands in for the current user's registry key "Software\VordexMFC": the
 // section [Software.VordexMFC] of ${XDG_CONFIG_HOME:-~/.config}/VordexMFC/VordexMFC.ini.
@@ -20,7 +23,7 @@
 // lines, other sections and keys, their order and line ends stay byte for byte.
 // A file that cannot be read, or is larger than kMaxFileBytes, is never
 // replaced, and is told once.
-class SettingsStore {
+class SettingsStore final : public SettingsKey {
  public:
   static constexpr const char* kSection = "Software.VordexMFC";
   // Far more than any settings file holds, and little enough to read at once.
@@ -36,7 +39,7 @@ class SettingsStore {
   [[nodiscard]] static SettingsStore FromBytes(std::span<const std::byte> file);
   SettingsStore(SettingsStore&&) = default;
   // Syncs what was set and not synced yet.
-  ~SettingsStore();
+  ~SettingsStore() override;
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -47,13 +50,15 @@ class SettingsStore {
   // once on standard error. Qt's INI files of the framework are checked with it too.
   [[nodiscard]] static std::optional<QByteArray> ReadWhole(const std::string& path);
 
-  [[nodiscard]] bool KeyExists() const;
+  [[nodiscard]] bool KeyExists() const override;
   // A value as a signed 32-bit number; none when it is missing or is not a
   // whole decimal number within that range (a hand-edited file).
+  [[nodiscard]] std::optional<int32_t> Value(std::string_view name) const override;
   [[nodiscard]] std::optional<int32_t> Value(const QString& name) const;
+  void SetValue(std::string_view name, int32_t value) override;
   void SetValue(const QString& name, int32_t value);
   // Writes what was set to the file; false when it cannot be read or written.
-  [[nodiscard]] bool Sync();
+  [[nodiscard]] bool Sync() override;
 
  private:
   SettingsStore(std::string path, Values values) : path_(std::move(path)), values_(std::move(values)) {}

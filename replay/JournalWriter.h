@@ -11,8 +11,8 @@ class OutputFile;
 // Writes a journal's lines through a buffer. The buffer goes to the file when a
 // line is written a second or more after the last time it went, when Flush is
 // called and when the writer is destroyed, so a crash loses at most about the
-// last second; the process's exit flushes it too. A write that fails is
-// reported once on stderr and ends the journal there; the game goes on.
+// last second. A write that fails is reported once on stderr and ends the
+// journal there; the game goes on.
 class JournalWriter {
  public:
   static constexpr int64_t kFlushEveryMs = 1000;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game's own icon (16 colours, at every size of the desktop's icon
 theme: 16, 22, 24, 32, 48, 64, 128 and 256 pixels; the window and the about
-box use 16 and 32) and the game-over sound "EXORCISM.wav" into the directory
-of this script.
+box use 16 and 32), the Windows icon file win32/vordex.ico with the 32 and 16
+pixel images, and the game-over sound "EXORCISM.wav" into the directory of
+this script.
 
 Everything is drawn and synthesised here; run it again after a change and
 commit what it writes. Only the standard library is used."""
@@ -88,6 +89,33 @@ def write_icon(size):
         f.write(png)
 
 
+WINDOWS_ICON_SIZES = (32, 16)
+
+
+def icon_image(size):
+    """One image of a .ico file: a 4-bit DIB, bottom-up, and its all-opaque mask."""
+    row_bytes = (size // 2 + 3) // 4 * 4
+    colour = b"".join(
+        bytes((cell_index(size, x, y) << 4) | cell_index(size, x + 1, y) for x in range(0, size, 2)).ljust(
+            row_bytes, b"\0")
+        for y in reversed(range(size)))
+    mask = bytes((size // 8 + 3) // 4 * 4 * size)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, len(colour) + len(mask), 0, 0, 16, 0)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+    return header + palette + colour + mask
+
+
+def write_windows_icon():
+    images = [icon_image(size) for size in WINDOWS_ICON_SIZES]
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(data) + 16 * len(images)
+    for size, image in zip(WINDOWS_ICON_SIZES, images):
+        data += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
+        offset += len(image)
+    with open(os.path.join(HERE, "win32", "vordex.ico"), "wb") as f:
+        f.write(data + b"".join(images))
+
+
 def exorcism_samples(rate):
     """A low bell struck twice over a falling, trembling howl, fading out."""
     seconds = 1.6
@@ -121,4 +149,5 @@ def write_wave():
 if __name__ == "__main__":
     for icon_size in ICON_SIZES:
         write_icon(icon_size)
+    write_windows_icon()
     write_wave()

@@ -12,17 +12,9 @@
 
 #include "platform/DialogUnits.h"
 #include "platform/SettingsStore.h"
+#include "settings/StoredSettings.h"
 
 namespace {
-
-constexpr int kLevels = 10;
-
-// The five values as they are stored, in the order they are read and written.
-constexpr const char* kOneLevel = "OneLevel";
-constexpr const char* kAllLevel = "AllLevel";
-constexpr const char* kLevelNumber = "LevelNumber";
-constexpr const char* kMusic = "Music";
-constexpr const char* kSounds = "Sounds";
 
 struct Place {
   int x, y, width, height;
@@ -58,10 +50,6 @@ QCheckBox* MakeBox(QWidget* parent, const char* id, const QString& text, const D
 }
 
 int StateOf(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
-
-void ReadInto(const SettingsStore& store, const char* name, int& field) {
-  if (const auto value = store.Value(QString::fromLatin1(name))) field = *value;
-}
 
 }  // namespace
 
@@ -122,27 +110,14 @@ void CSettingsDlg::BuildControls() {
 
 bool CSettingsDlg::LoadSettings() { return LoadSettingsFrom(SettingsStore()); }
 
-bool CSettingsDlg::LoadSettingsFrom(const SettingsStore& store) {
-  if (!store.KeyExists()) return false;
-  ReadInto(store, kOneLevel, values_.OneLevel);
-  ReadInto(store, kAllLevel, values_.AllLevel);
-  ReadInto(store, kLevelNumber, values_.LevelNumber);
-  ReadInto(store, kMusic, values_.Music);
-  ReadInto(store, kSounds, values_.Sounds);
-  return true;
-}
+bool CSettingsDlg::LoadSettingsFrom(const SettingsKey& store) { return LoadStoredSettings(store, values_); }
 
 void CSettingsDlg::SaveSettings() {
   TakeBoxesIn();
-  SettingsStore store;
-  store.SetValue(QString::fromLatin1(kOneLevel), values_.OneLevel);
-  store.SetValue(QString::fromLatin1(kAllLevel), values_.AllLevel);
   values_.LevelNumber = levelList_->currentIndex();
-  store.SetValue(QString::fromLatin1(kLevelNumber), values_.LevelNumber);
-  store.SetValue(QString::fromLatin1(kMusic), values_.Music);
-  store.SetValue(QString::fromLatin1(kSounds), values_.Sounds);
+  SettingsStore store;
   // A file that cannot be written loses the values silently; the fields keep them.
-  static_cast<void>(store.Sync());
+  StoreSettings(store, values_);
 }
 
 void CSettingsDlg::accept() {
@@ -190,11 +165,9 @@ void CSettingsDlg::Initialise() {
     levelList_->setCurrentIndex(values_.LevelNumber);  // outside 0-9: no selection
     ShowFields();
   } else {
-    values_.AllLevel = 1;
-    values_.OneLevel = 0;
-    values_.LevelNumber = 1;
+    SetFirstStartDefaults(values_);
     ShowFields();
-    levelList_->setCurrentIndex(1);
+    levelList_->setCurrentIndex(values_.LevelNumber);
     SaveSettings();
   }
   levelList_->setFocus(Qt::OtherFocusReason);

@@ -10,7 +10,7 @@ class QEvent;
 class QKeyEvent;
 class QPushButton;
 class QShowEvent;
-class SettingsStore;
+class SettingsKey;
 
 // The settings dialog "Настройка игры": it loads, edits and stores the five
 // settings values it is given, which outlive it.
@@ -25,7 +25,7 @@ class CSettingsDlg : public QDialog {
   // leaves its field.
   [[nodiscard]] bool LoadSettings();
   // LoadSettings from a store already opened.
-  [[nodiscard]] bool LoadSettingsFrom(const SettingsStore& store);
+  [[nodiscard]] bool LoadSettingsFrom(const SettingsKey& store);
   // Takes the boxes in, LevelNumber from the list, and stores the five values.
   void SaveSettings();
 

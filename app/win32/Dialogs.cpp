@@ -1,24 +1,37 @@
-// Stand-ins until the dialogs are built from their resource script.
 #include "app/win32/Dialogs.h"
 
-#include "platform/win32/RegistrySettings.h"
+#include "app/win32/DialogIds.h"
+#include "app/win32/ModalDialog.h"
+#include "app/win32/NameDialog.h"
+#include "app/win32/RecordsDialog.h"
+#include "app/win32/SettingsDialog.h"
+#include "platform/win32/WideText.h"
+#include "remote/KeyChannel.h"
 
-std::string Win32Prompts::AskName() { return {}; }
+namespace {
 
-bool Win32Prompts::AskLeave() { return true; }
+// The about box (template 100): no data, OK closes it.
+class AboutBox final : public ModalDialog {
+ public:
+  AboutBox() : ModalDialog(IDD_VORDEX_ABOUT) {}
+};
 
-void RunInitialSettings(HWND /*owner*/, GameSettings& values) {
-  const RegistrySettings key;
-  if (const auto level = key.Value("LevelNumber")) values.LevelNumber = *level;
-  if (const auto all = key.Value("AllLevel")) values.AllLevel = *all;
+}  // namespace
+
+std::string Win32Prompts::AskName() { return NameDialog().Ask(owner_); }
+
+bool Win32Prompts::AskLeave() {
+  return MessageBoxW(owner_, L" Уверены, что хотите выйти ", L"В Н И М А Н И Е ! ! !", MB_OKCANCEL) == IDOK;
 }
 
-void RunSettingsDialog(HWND /*owner*/, GameSettings& /*values*/) {}
+void RunInitialSettings(HWND owner, GameSettings& values) { SettingsDialog(values).RunInitial(owner); }
 
-void ShowRecordsDialog(HWND /*owner*/, const CRecords& /*records*/) {}
+void RunSettingsDialog(HWND owner, GameSettings& values) { SettingsDialog(values).Run(owner); }
 
-void ShowAboutBox(HWND /*owner*/) {}
+void ShowRecordsDialog(HWND owner, const CRecords& records) { RecordsDialog(records).Run(owner); }
+
+void ShowAboutBox(HWND owner) { AboutBox().Run(owner); }
 
 void ShowChannelError(HWND owner) {
-  MessageBoxW(owner, L"", L"", MB_OK);
+  MessageBoxW(owner, Widen(kChannelErrorText).c_str(), Widen(kChannelErrorCaption).c_str(), MB_OK | MB_ICONWARNING);
 }
