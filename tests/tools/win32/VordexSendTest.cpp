@@ -91,6 +91,9 @@ TEST_F(VordexSendTest, WrongArgumentsSendNothingAndSayWhy) {
       {"down:0x1FFFFFFFF", "cannot read the event"},
       {"raw:1,2", "cannot read the event"},
       {"press:left oops", "cannot read the event 'oops'"},
+      // Told as typed: the arguments come from the UTF-16 command line.
+      {"press:\xD0\xB2\xD0\xBB\xD0\xB5\xD0\xB2\xD0\xBE",
+       "cannot read the event 'press:\xD0\xB2\xD0\xBB\xD0\xB5\xD0\xB2\xD0\xBE'"},
       {"--player 3 press:left", "--player must be 1 or 2"},
       {"--delay soon press:left", "--delay wants milliseconds"},
       {"--frobnicate", "frobnicate"},
