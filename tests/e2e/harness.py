@@ -198,16 +198,20 @@ class Session:
     # --- processes and windows -------------------------------------------
 
     def start_game(self, workdir, args=()):
+        tick_log = os.path.join(self.logs, f"ticks-{len(self.processes)}.log")
+        process = self._spawn_game(workdir, [GAME, *args], dict(self.env, VORDEX_TICK_LOG=tick_log))
+        process.tick_log = tick_log
+        return process
+
+    def _spawn_game(self, workdir, command, env, **kwargs):
+        """The game started in workdir beside the music, its output in the
+        session's game-N.log, killed at the session's end."""
         if WAVE and not os.path.exists(os.path.join(workdir, "EXORCISM.wav")):
             shutil.copy(WAVE, workdir)
-        number = len(self.processes)
-        log = open(os.path.join(self.root, f"game-{number}.log"), "wb")
-        tick_log = os.path.join(self.logs, f"ticks-{number}.log")
-        process = spawn([GAME, *args], cwd=workdir, env=dict(self.env, VORDEX_TICK_LOG=tick_log),
-                        stdout=log, stderr=subprocess.STDOUT)
+        log = open(os.path.join(self.root, f"game-{len(self.processes)}.log"), "wb")
+        process = spawn(command, cwd=workdir, env=env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
         log.close()
         process.log_path = log.name
-        process.tick_log = tick_log
         self.processes.append(process)
         return process
 
@@ -467,6 +471,28 @@ def snapshot_bytes(cells):
     for (x, y), colour in cells.items():
         struct.pack_into("<Iii", out, (y * COLUMNS + x) * 12, colour, 0, 0)
     return bytes(out)
+
+
+def bottom_row(first_column=3):
+    return {(x, 49): 0x00FF00 for x in range(first_column, 80)}
+
+
+def crowded_field():
+    """The bottom row full, and every row from 8 down nearly full: a row clear at
+    the first lock, then a game over as soon as the figures reach the top."""
+    cells = {(x, 49): 0x00FF00 for x in range(80)}
+    cells.update({(x, y): 0xFF0000 for y in range(8, 49) for x in range(4 if y < 10 else 1, 80)})
+    return cells
+
+
+def file_bytes(path):
+    """A file's bytes, or None where there is none (a game that was paused from
+    its start never saves its glass)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
 
 
 def write_snapshot(workdir, cells):

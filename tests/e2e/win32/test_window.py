@@ -8,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_harness  # noqa: E402
+from harness import file_bytes  # noqa: E402
 from wine_harness import Glass, harness, wait_for  # noqa: E402
 
 FIELD_ROWS = range(4, 44)  # below the status line, above the decorative figure
@@ -37,14 +38,6 @@ def covered(geometry, origin):
     return {(column, row) for row in range(harness.ROWS) for column in range(harness.COLUMNS)
             if x0 + column * cell < x + width and x < x0 + (column + 1) * cell
             and y0 + row * cell < y + height and y < y0 + (row + 1) * cell}
-
-
-def file_bytes(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 class WindowTest(unittest.TestCase):
