@@ -20,7 +20,6 @@ from harness import CELL, COLUMNS, ROWS, TOOL_TIMEOUT, spawn, wait_for  # noqa: 
 GAME = os.environ.get("VORDEX_EXE", "vordex.exe")
 SEND = os.environ.get("VORDEX_SEND_EXE", "vordex-send.exe")
 TEMPLATE = os.environ.get("VORDEX_WINE_PREFIX", "")
-WAVE = os.environ.get("VORDEX_WAVE", "")
 # "140-149": the X displays the sessions may take; unset, Xvfb picks a free one.
 DISPLAYS = os.environ.get("VORDEX_E2E_DISPLAYS", "")
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
@@ -176,17 +175,8 @@ class WineSession(harness.Session):
     # --- games and windows -------------------------------------------------
 
     def start_game(self, workdir, args=()):
-        if WAVE and not os.path.exists(os.path.join(workdir, "EXORCISM.wav")):
-            shutil.copy(WAVE, workdir)
-        number = len(self.processes)
-        log = open(os.path.join(self.root, f"game-{number}.log"), "wb")
         # Through its path, Wine runs the program in the process it was started as.
-        process = spawn(["wine", GAME, *args], cwd=workdir, env=self.env, stdin=subprocess.DEVNULL,
-                        stdout=log, stderr=subprocess.STDOUT)
-        log.close()
-        process.log_path = log.name
-        self.processes.append(process)
-        return process
+        return self._spawn_game(workdir, ["wine", GAME, *args], self.env, stdin=subprocess.DEVNULL)
 
     def origin(self, window):
         """The top left of the window's client area on the screen: the window
