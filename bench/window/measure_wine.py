@@ -117,17 +117,8 @@ def measure_wine(seconds):
                    [session.wineserver, session.xvfb])
 
 
-class LinuxSession(harness.Session):
-    """The Linux harness's session on a display of the same range."""
-
-    def _start(self):
-        self._prepare()
-        self.xvfb, self.display = wine_harness.start_xvfb()
-        self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
-
-
 def measure_linux(seconds):
-    session = LinuxSession()
+    session = harness.Session()
     return measure(session, seconds, lambda window: session.screenshot(), [session.xvfb])
 
 

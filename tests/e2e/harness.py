@@ -17,6 +17,8 @@ import unittest
 GAME = os.environ.get("VORDEX_BIN", "vordex")
 SEND = os.environ.get("VORDEX_SEND", "vordex-send")
 WAVE = os.environ.get("VORDEX_WAVE", "")
+# "140-149": the X displays the sessions may take; unset, Xvfb picks a free one.
+DISPLAYS = os.environ.get("VORDEX_E2E_DISPLAYS", "")
 
 SCREEN_W, SCREEN_H = 1024, 768
 BACKGROUND = (100, 109, 147)  # 0x936D64 in the game's 0x00BBGGRR order
@@ -56,6 +58,32 @@ def wait_for(condition, timeout=10.0, what="condition", interval=0.05):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+def start_xvfb():
+    """An Xvfb on a free display of DISPLAYS (or of its own choice): the
+    process and the display's name."""
+    numbers = [None]
+    if DISPLAYS:
+        first, _, last = DISPLAYS.partition("-")
+        numbers = list(range(int(first), int(last or first) + 1))
+        turn = os.getpid() % len(numbers)
+        numbers = numbers[turn:] + numbers[:turn]
+    for number in numbers:
+        read_fd, write_fd = os.pipe()
+        args = ["Xvfb"] + ([f":{number}"] if number is not None else [])
+        xvfb = spawn(args + ["-displayfd", str(write_fd), "-screen", "0",
+                             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
+                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
+            got = pipe.readline().strip() if ready else ""
+        if got:
+            return xvfb, ":" + got
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError(f"Xvfb did not start on any display of {DISPLAYS or 'its choice'}")
 
 
 class Screenshot:
@@ -102,18 +130,7 @@ class Session:
 
     def _start(self):
         self._prepare()
-        read_fd, write_fd = os.pipe()
-        self.xvfb = spawn(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
-            number = pipe.readline().strip() if ready else ""
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
+        self.xvfb, self.display = start_xvfb()
         self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
 
     def _prepare(self):

@@ -7,21 +7,17 @@ however the test ends."""
 
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
-from harness import CELL, COLUMNS, ROWS, TOOL_TIMEOUT, spawn, wait_for  # noqa: E402
+from harness import CELL, COLUMNS, ROWS, TOOL_TIMEOUT, start_xvfb, wait_for  # noqa: E402
 
 GAME = os.environ.get("VORDEX_EXE", "vordex.exe")
 SEND = os.environ.get("VORDEX_SEND_EXE", "vordex-send.exe")
 TEMPLATE = os.environ.get("VORDEX_WINE_PREFIX", "")
-# "140-149": the X displays the sessions may take; unset, Xvfb picks a free one.
-DISPLAYS = os.environ.get("VORDEX_E2E_DISPLAYS", "")
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 SETTINGS_KEY = r"HKCU\Software\VordexMFC"
@@ -59,32 +55,6 @@ def registry_without(text, key):
     sections = re.split(r"\n(?=\[)", text)
     kept = [s for s in sections if not (s.startswith(f"[{escaped}]") or s.startswith(f"[{escaped}\\\\"))]
     return "\n".join(kept)
-
-
-def start_xvfb():
-    """An Xvfb on a free display of DISPLAYS (or of its own choice): the
-    process and the display's name."""
-    numbers = [None]
-    if DISPLAYS:
-        first, _, last = DISPLAYS.partition("-")
-        numbers = list(range(int(first), int(last or first) + 1))
-        turn = os.getpid() % len(numbers)
-        numbers = numbers[turn:] + numbers[:turn]
-    for number in numbers:
-        read_fd, write_fd = os.pipe()
-        args = ["Xvfb"] + ([f":{number}"] if number is not None else [])
-        xvfb = spawn(args + ["-displayfd", str(write_fd), "-screen", "0",
-                             f"{harness.SCREEN_W}x{harness.SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
-                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
-            got = pipe.readline().strip() if ready else ""
-        if got:
-            return xvfb, ":" + got
-        xvfb.kill()
-        xvfb.wait()
-    raise RuntimeError(f"Xvfb did not start on any display of {DISPLAYS or 'its choice'}")
 
 
 class WineSession(harness.Session):
