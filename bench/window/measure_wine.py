@@ -113,8 +113,7 @@ def measure(session, seconds, glass, servers):
 
 def measure_wine(seconds):
     session = wine_harness.WineSession()
-    return measure(session, seconds, lambda window: wine_harness.Glass(session.screenshot(), session.origin(window)),
-                   [session.wineserver, session.xvfb])
+    return measure(session, seconds, session.glass, [session.wineserver, session.xvfb])
 
 
 def measure_linux(seconds):

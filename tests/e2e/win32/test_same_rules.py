@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_harness  # noqa: E402
 import replay_checks  # noqa: E402
 from harness import bottom_row, crowded_field  # noqa: E402
-from wine_harness import Glass, harness, wait_for  # noqa: E402
+from wine_harness import harness, wait_for  # noqa: E402
 
 SIM = os.environ.get("VORDEX_LINUX_SIM", "")
 JOURNAL = "game.vdj"  # in the game's working directory, which Wine shows on drive Z:
@@ -28,14 +28,7 @@ class SameRulesTest(unittest.TestCase):
         self.journal = os.path.join(self.work, JOURNAL)
 
     def start(self):
-        process = self.s.start_game(self.work, ["--record", JOURNAL])
-        window = self.s.main_window(process, timeout=30)
-        self.s.wait_fitted(window)
-        self.s.focus(window)
-        return process, window
-
-    def glass(self, window):
-        return Glass(self.s.screenshot(), self.s.origin(window))
+        return self.s.start_focused(self.work, ["--record", JOURNAL])
 
     def play(self, seconds, seed):
         replay_checks.play_random_keys(self.s, seconds, seed)
@@ -63,9 +56,9 @@ class SameRulesTest(unittest.TestCase):
         self.s.store_settings()
         harness.write_snapshot(self.work, bottom_row())
         process, window = self.start()
-        wait_for(lambda: self.glass(window).cell_occupied(40, 49), 10, "the snapshot loaded")
+        wait_for(lambda: self.s.glass(window).cell_occupied(40, 49), 10, "the snapshot loaded")
         self.s.key_down("Down")
-        wait_for(lambda: not self.glass(window).cell_occupied(40, 49), 20, "the bottom row cleared")
+        wait_for(lambda: not self.s.glass(window).cell_occupied(40, 49), 20, "the bottom row cleared")
         self.s.key_up("Down")
         self.play(6, seed=1)
         self.s.key("p")

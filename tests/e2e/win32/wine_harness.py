@@ -148,6 +148,18 @@ class WineSession(harness.Session):
         # Through its path, Wine runs the program in the process it was started as.
         return self._spawn_game(workdir, ["wine", GAME, *args], self.env, stdin=subprocess.DEVNULL)
 
+    def start_focused(self, workdir, args=()):
+        """The game started, its window fitted round the glass and focused: the process and the window."""
+        process = self.start_game(workdir, args)
+        window = self.main_window(process, timeout=30)
+        self.wait_fitted(window)
+        self.focus(window)
+        return process, window
+
+    def glass(self, window):
+        """The window's glass as the screen shows it now."""
+        return Glass(self.screenshot(), self.origin(window))
+
     def origin(self, window):
         """The top left of the window's client area on the screen: the window
         is fitted around the glass, inside a border of the same width all round."""
