@@ -149,27 +149,31 @@ void GlassPainter::AddCellSquare(RowSpans& area, int column, int row, const Glas
   }
 }
 
-std::vector<PixelRect> GlassPainter::DecorSquares() const {
+const std::vector<PixelRect>& GlassPainter::DecorSquares() {
   // Half-size cells at (8s, 2s), column by column.
-  const CFigure& figure = DecorFigure();
   const int side = glass_.CellSize;
+  if (side == decorSide_) {
+    return decor_;
+  }
+  decorSide_ = side;
+  decor_.clear();
+  const CFigure& figure = DecorFigure();
   const int half = side / 2;
-  std::vector<PixelRect> squares;
   if (half == 0) {
-    return squares;
+    return decor_;
   }
   for (int column = 0; column < figure.Width(); ++column) {
     for (int row = 0; row < figure.Height(); ++row) {
       if (figure.At(row, column) != 0) {
-        squares.push_back({8 * side + column * half + 1, 2 * side + row * half + 1, half - 2, half - 2});
+        decor_.push_back({8 * side + column * half + 1, 2 * side + row * half + 1, half - 2, half - 2});
       }
     }
   }
-  return squares;
+  return decor_;
 }
 
 void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) {
-  const std::vector<PixelRect> decor = DecorSquares();
+  const std::vector<PixelRect>& decor = DecorSquares();
   for (const PixelRect& rect : rects) {
     ComposeField(rect, decor);
   }

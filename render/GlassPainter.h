@@ -88,8 +88,9 @@ class GlassPainter final : public GlassDrawing {
 
   // Three draws, then a black square of side - 2 at a one-pixel inset.
   static void PaintTile(Surface& surface, int x, int y, uint32_t color, int side);
-  // The squares that the decorative figure's tiles fill, in drawing order.
-  [[nodiscard]] std::vector<PixelRect> DecorSquares() const;
+  // The squares that the decorative figure's tiles fill, in drawing order;
+  // made again only when the cell size changed.
+  [[nodiscard]] const std::vector<PixelRect>& DecorSquares();
   // Background, the last frame's cells and decorative figure in these rectangles; no draws.
   void ComposeField(const std::vector<PixelRect>& rects);
   void ComposeField(PixelRect rect, const std::vector<PixelRect>& decor);
@@ -138,6 +139,8 @@ class GlassPainter final : public GlassDrawing {
   std::vector<uint32_t> lastVersions_;  // the glass's row versions lastCells_ was taken at
   Status lastStatus_;
   int lastCellSize_ = 0;
+  std::vector<PixelRect> decor_;  // DecorSquares at decorSide_
+  int decorSide_ = -1;
   RowSpans open_;
   RowSpans blitted_;                       // where tiles went since the field was composed or restored
   bool keepHasBareField_ = false;          // the keep surface holds the bare field of the last cells

@@ -14,7 +14,12 @@ class RectBuilder {
   void Add(int y, int left, int right) {
     if (right <= left) return;
     if (y != row_) {
-      above_ = y == row_ + 1 ? std::move(here_) : std::vector<size_t>{};
+      // Swapped, not moved: both lists keep their storage from row to row.
+      if (y == row_ + 1) {
+        std::swap(above_, here_);
+      } else {
+        above_.clear();
+      }
       here_.clear();
       row_ = y;
     }

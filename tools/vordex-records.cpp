@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/OptionParser.h"
+#include "platform/Utf8Arguments.h"
 #include "records/RecordRow.h"
 #include "records/Records.h"
 #include "tools/RecordsInput.h"
@@ -204,8 +205,9 @@ void PrintJson(const std::string& file, const std::vector<RecordRow>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Utf8Arguments arguments(argc, argv);
   try {
-    const std::optional<Options> options = ParseArguments(argc, argv);
+    const std::optional<Options> options = ParseArguments(arguments.Count(), arguments.Values());
     if (!options) return 0;
     const Contents contents = Read(*options);
     const std::vector<RecordRow> rows = Rows(contents);

@@ -20,6 +20,7 @@
 #include "platform/MessageChannel.h"
 #include "platform/OptionParser.h"
 #include "platform/ParseNumber.h"
+#include "platform/Utf8Arguments.h"
 #include "remote/KeyChannel.h"
 #include "remote/KeyRecordCodec.h"
 #include "tools/ChannelHelp.h"
@@ -263,8 +264,9 @@ constexpr int kSendFailed = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
+  Utf8Arguments arguments(argc, argv);
   try {
-    const std::optional<Options> options = ParseArguments(argc, argv);
+    const std::optional<Options> options = ParseArguments(arguments.Count(), arguments.Values());
     if (!options) return 0;
     return SendAll(*options);
   } catch (const UsageError& error) {

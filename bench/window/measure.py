@@ -34,7 +34,9 @@ Each figure is printed with min/median/max over the rounds and the load
 average. Exit status 1 when a ratio is out of its bounds. The environment
 passes to the game: QT_XCB_NO_MITSHM=0 measures Qt's shared-memory transport
 instead of the game's default, the socket; VORDEX_X11_PRESENT=0 takes the
-toolkit's backing store instead of the direct put. The game writes its tick
+toolkit's backing store instead of the direct put; VORDEX_XVFB_DISPLAYS=FIRST-LAST
+keeps the Xvfb servers to those display numbers (see tests/e2e/harness.py).
+The game writes its tick
 count, its gaps and its bursts with VORDEX_TICK_LOG=FILE (see app/TickLog.h)."""
 
 import os

@@ -131,6 +131,7 @@ def main():
     wine_harness.GAME = os.path.join(windows, "app", "win32", "vordex.exe")
     wine_harness.SEND = os.path.join(windows, "tools", "vordex-send.exe")
     harness.WAVE = os.path.join(HERE, "..", "..", "res", "EXORCISM.wav")
+    harness.DISPLAYS = wine_harness.DISPLAYS  # both games on displays of the one range
     harness.GAME = os.path.join(linux, "app", "vordex")
     rows = []
     for number in range(rounds):

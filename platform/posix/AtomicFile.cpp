@@ -258,7 +258,10 @@ WrittenFiles& TheWrittenFiles() {
 [[nodiscard]] bool StillAsWritten(const std::string& target, std::span<const std::byte> bytes,
                                   const LastWritten& last) {
   struct stat now {};
-  return std::ranges::equal(bytes, last.bytes) && ::lstat(target.c_str(), &now) == 0 && Identity(now) == last.identity;
+  // memcmp: the element-wise compare of std::byte is not vectorised, and the snapshot is 48,000 bytes.
+  return bytes.size() == last.bytes.size() &&
+         (bytes.empty() || std::memcmp(bytes.data(), last.bytes.data(), bytes.size()) == 0) &&
+         ::lstat(target.c_str(), &now) == 0 && Identity(now) == last.identity;
 }
 
 }  // namespace

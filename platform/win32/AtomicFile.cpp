@@ -5,6 +5,8 @@
 #include "platform/AtomicFile.h"
 
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <winternl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -225,27 +227,46 @@ FileOutcome WriteFileAtomically(const std::string& path, std::span<const std::by
 
 namespace {
 
-// What a file was when this process last wrote it: its bytes, and the file's
-// identity (volume, file index), size and time of last write.
-struct Written {
-  std::vector<std::byte> bytes;
-  BY_HANDLE_FILE_INFORMATION file{};
+// A file as this check sees it: its index on its volume, size, and times of
+// last write and last change. The change time moves on a rename as on a write,
+// so a file of another volume swapped in under the name differs in it even
+// where its index happens to be the same.
+struct FileState {
+  int64_t index = 0;
+  int64_t size = 0;
+  int64_t lastWrite = 0;
+  int64_t change = 0;
+
+  bool operator==(const FileState&) const = default;
 };
 
-[[nodiscard]] std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& path) {
+// What a file was when this process last wrote it: its bytes and its state.
+struct Written {
+  std::vector<std::byte> bytes;
+  FileState file;
+};
+
+// One open and three queries that need no volume serial number, which
+// GetFileInformationByHandle asks for every time (Wine asks another process).
+[[nodiscard]] std::optional<FileState> StateOf(const std::string& path) {
   const UniqueHandle file(CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &information)) return std::nullopt;
-  return information;
-}
-
-[[nodiscard]] bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow && a.nFileSizeHigh == b.nFileSizeHigh && a.nFileSizeLow == b.nFileSizeLow &&
-         a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
-         a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
+  if (!file.Valid()) return std::nullopt;
+  FILE_INTERNAL_INFORMATION internal{};
+  FILE_STANDARD_INFORMATION standard{};
+  FILE_BASIC_INFORMATION basic{};
+  const auto query = [&](void* information, ULONG size, FILE_INFORMATION_CLASS kind) {
+    IO_STATUS_BLOCK status{};
+    return NT_SUCCESS(NtQueryInformationFile(file.Get(), &status, information, size, kind));
+  };
+  if (!query(&internal, sizeof internal, FileInternalInformation) ||
+      !query(&standard, sizeof standard, FileStandardInformation) ||
+      !query(&basic, sizeof basic, FileBasicInformation)) {
+    return std::nullopt;
+  }
+  return FileState{internal.IndexNumber.QuadPart, standard.EndOfFile.QuadPart, basic.LastWriteTime.QuadPart,
+                   basic.ChangeTime.QuadPart};
 }
 
 }  // namespace
@@ -258,11 +279,11 @@ FileOutcome WriteFileAtomicallyIfChanged(const std::string& path, std::span<cons
   const auto known = written.find(path);
   if (known != written.end() &&
       std::equal(bytes.begin(), bytes.end(), known->second.bytes.begin(), known->second.bytes.end())) {
-    const std::optional<BY_HANDLE_FILE_INFORMATION> now = FileInformation(path);
-    if (now && SameFile(*now, known->second.file)) return {};
+    const std::optional<FileState> now = StateOf(path);
+    if (now && *now == known->second.file) return {};
   }
   const FileOutcome outcome = WriteFileAtomically(path, bytes, durable, lockWait);
-  const std::optional<BY_HANDLE_FILE_INFORMATION> now = outcome.Done() ? FileInformation(path) : std::nullopt;
+  const std::optional<FileState> now = outcome.Done() ? StateOf(path) : std::nullopt;
   if (now) {
     written[path] = Written{std::vector<std::byte>(bytes.begin(), bytes.end()), *now};
   } else {

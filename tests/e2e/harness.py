@@ -17,14 +17,15 @@ import unittest
 GAME = os.environ.get("VORDEX_BIN", "vordex")
 SEND = os.environ.get("VORDEX_SEND", "vordex-send")
 WAVE = os.environ.get("VORDEX_WAVE", "")
-# "140-149": the X displays the sessions may take; unset, Xvfb picks a free one.
-DISPLAYS = os.environ.get("VORDEX_E2E_DISPLAYS", "")
 
 SCREEN_W, SCREEN_H = 1024, 768
 BACKGROUND = (100, 109, 147)  # 0x936D64 in the game's 0x00BBGGRR order
 COLUMNS, ROWS, CELL = 80, 50, 10
 MAIN_TITLE_SUFFIX = " - VordexMFC"
 TOOL_TIMEOUT = 20  # seconds for one xdotool, import or vordex-send call
+# "FIRST-LAST": the X displays the sessions may take, on a machine where others
+# have theirs; unset, Xvfb takes the first free one.
+DISPLAYS = os.environ.get("VORDEX_XVFB_DISPLAYS", "")
 # Where locales the machine lacks are made for the tests (see generated_locales).
 LOCALES = os.environ.get("VORDEX_LOCALES") or os.path.join(tempfile.gettempdir(), f"vordex-locales-{os.getuid()}")
 LOCALE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
@@ -60,12 +61,12 @@ def wait_for(condition, timeout=10.0, what="condition", interval=0.05):
         time.sleep(interval)
 
 
-def start_xvfb():
-    """An Xvfb on a free display of DISPLAYS (or of its own choice): the
-    process and the display's name."""
+def start_xvfb(displays):
+    """An Xvfb on a free display of displays, "FIRST-LAST" (or of its own choice
+    when empty): the process and the display's name."""
     numbers = [None]
-    if DISPLAYS:
-        first, _, last = DISPLAYS.partition("-")
+    if displays:
+        first, _, last = displays.partition("-")
         numbers = list(range(int(first), int(last or first) + 1))
         turn = os.getpid() % len(numbers)
         numbers = numbers[turn:] + numbers[:turn]
@@ -83,7 +84,7 @@ def start_xvfb():
             return xvfb, ":" + got
         xvfb.kill()
         xvfb.wait()
-    raise RuntimeError(f"Xvfb did not start on any display of {DISPLAYS or 'its choice'}")
+    raise RuntimeError(f"Xvfb did not start on any display of {displays or 'its choice'}")
 
 
 class Screenshot:
@@ -130,7 +131,7 @@ class Session:
 
     def _start(self):
         self._prepare()
-        self.xvfb, self.display = start_xvfb()
+        self.xvfb, self.display = start_xvfb(DISPLAYS)
         self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
 
     def _prepare(self):

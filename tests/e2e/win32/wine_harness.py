@@ -18,6 +18,8 @@ from harness import CELL, COLUMNS, ROWS, TOOL_TIMEOUT, start_xvfb, wait_for  # n
 GAME = os.environ.get("VORDEX_EXE", "vordex.exe")
 SEND = os.environ.get("VORDEX_SEND_EXE", "vordex-send.exe")
 TEMPLATE = os.environ.get("VORDEX_WINE_PREFIX", "")
+# "140-149": the X displays the sessions may take; unset, Xvfb picks a free one.
+DISPLAYS = os.environ.get("VORDEX_E2E_DISPLAYS", "")
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 SETTINGS_KEY = r"HKCU\Software\VordexMFC"
@@ -66,7 +68,7 @@ class WineSession(harness.Session):
         self.prefix = os.path.join(self.root, "prefix")
         copy_prefix(TEMPLATE, self.prefix)
         self.forget_settings()
-        self.xvfb, self.display = start_xvfb()
+        self.xvfb, self.display = start_xvfb(DISPLAYS)
         self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display, **WINE_ENV)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VORDEX_RECORD", "VORDEX_CHANNEL_BASE"):
             self.env.pop(name, None)

@@ -149,6 +149,69 @@ TEST(AtomicFileWin32, AnUnchangedFileIsNotWrittenAgain) {
   EXPECT_EQ(FileBytes("save1.vdx"), other);
 }
 
+// The time of last write, read and set through a handle of the name's file.
+[[nodiscard]] FILETIME LastWriteTime(const wchar_t* name) {
+  const UniqueHandle file(CreateFileW(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FILETIME time{};
+  EXPECT_TRUE(GetFileTime(file.Get(), nullptr, nullptr, &time));
+  return time;
+}
+
+void SetLastWriteTime(const wchar_t* name, const FILETIME& time) {
+  const UniqueHandle file(CreateFileW(name, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &time));
+}
+
+// Changes from outside that keep the file's size and time of last write, so
+// only the file's identity or its time of change tell them: each is noticed,
+// and the same bytes are written again.
+TEST(AtomicFileWin32, AChangeKeepingSizeAndTimeIsStillNoticed) {
+  struct Case {
+    const char* change;
+    void (*apply)(const Bytes& outside);
+  };
+  const Case cases[] = {
+      {"edited in place",
+       [](const Bytes& outside) {
+         const FILETIME written = LastWriteTime(L"save1.vdx");
+         const UniqueHandle file(
+             CreateFileW(L"save1.vdx", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+         DWORD done = 0;
+         ASSERT_TRUE(WriteFile(file.Get(), outside.data(), static_cast<DWORD>(outside.size()), &done, nullptr));
+         ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &written));
+       }},
+      {"swapped for another file",
+       [](const Bytes& outside) {
+         WriteBytes("other.vdx", outside);
+         SetLastWriteTime(L"other.vdx", LastWriteTime(L"save1.vdx"));
+         ASSERT_TRUE(MoveFileExW(L"other.vdx", L"save1.vdx", MOVEFILE_REPLACE_EXISTING));
+       }},
+      {"removed and made anew",
+       [](const Bytes& outside) {
+         const FILETIME written = LastWriteTime(L"save1.vdx");
+         ASSERT_TRUE(DeleteFileW(L"save1.vdx"));
+         WriteBytes("save1.vdx", outside);
+         SetLastWriteTime(L"save1.vdx", written);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    TempDirectory dir;
+    const Bytes cells(48'000, std::byte{1});
+    const Bytes outside(48'000, std::byte{9});
+    ASSERT_TRUE(WriteFileAtomicallyIfChanged("save1.vdx", cells, false).Done());
+    // Past a tick of the file system's clock: a change within the same tick
+    // as the save has the save's time of change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    c.apply(outside);
+    ASSERT_EQ(FileBytes("save1.vdx"), outside);
+    ASSERT_TRUE(WriteFileAtomicallyIfChanged("save1.vdx", cells, false).Done());
+    EXPECT_EQ(FileBytes("save1.vdx"), cells);
+  }
+}
+
 TEST(AtomicFileWin32, UnicodeNamesReachTheSameFile) {
   TempDirectory dir;
   const std::string name = "\xD1\x80\xD0\xB5\xD0\xBA\xD0\xBE\xD1\x80\xD0\xB4\xD1\x8B.dat";  // "рекорды.dat"

@@ -1,6 +1,7 @@
-// The key channel over real mailslots: the names of the rules, player 1 then 2
-// then none, and polls that take only whole 12-byte records and drop every
-// other message whole, in order, without ever waiting.
+// The key channel over real mailslots, beside the cases both systems share
+// (KeyChannelTest.cpp): the names of the rules, a plain Win32 sender, and polls
+// that take only whole 12-byte records and drop every other message whole, in
+// order, without ever waiting.
 #include <gtest/gtest.h>
 #include <windows.h>
 // winuser.h names SendMessageW so; the channel's send is meant here.
@@ -37,22 +38,6 @@ TEST_F(MailslotChannelTest, TheRealNamesAreTheLocalMailslotsServerGame) {
   EXPECT_EQ(KeyChannel::NameFor(2), "\\\\.\\mailslot\\ServerGame2");
   setenv(KeyChannel::kBaseNameVariable, base_.c_str(), 1);
   EXPECT_EQ(KeyChannel::NameFor(1), "\\\\.\\mailslot\\" + base_ + "1");
-}
-
-TEST_F(MailslotChannelTest, OpeningGivesPlayerOneThenTwoThenNone) {
-  KeyChannel first;
-  first.Open();
-  KeyChannel second;
-  second.Open();
-  KeyChannel third;
-  third.Open();
-  EXPECT_EQ(first.PlayerNumber(), 1);
-  EXPECT_EQ(second.PlayerNumber(), 2);
-  EXPECT_EQ(third.PlayerNumber(), 0);
-  EXPECT_FALSE(third.Poll());
-  ASSERT_EQ(SendMessage(*KeyChannel::NameFor(2), EncodeKeyRecord({256, 0x25, 0})), SendResult::Sent);
-  EXPECT_FALSE(first.Poll());
-  EXPECT_EQ(second.Poll(), (RemoteKeyMessage{256, 0x25, 0}));
 }
 
 // A sender written for the rules alone: it opens the mailslot by its name with
