@@ -187,8 +187,14 @@ class WineSession(harness.Session):
         self.key("alt+F4")
 
     def send(self, *events, player=1):
-        result = subprocess.run(["wine", SEND, "--player", str(player), *events], env=self.env,
-                                capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=TOOL_TIMEOUT)
+        """vordex-send.exe says why whenever it fails; a failure without a word
+        is Wine's own (its messages are off), seen on a loaded machine, and is
+        tried once more."""
+        for attempt in (1, 2):
+            result = subprocess.run(["wine", SEND, "--player", str(player), *events], env=self.env,
+                                    capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=TOOL_TIMEOUT)
+            if result.returncode == 0 or result.stderr.strip() or attempt == 2:
+                break
         if result.returncode != 0:
             raise AssertionError(f"vordex-send.exe failed ({result.returncode}): {result.stderr.strip()}")
         return result
