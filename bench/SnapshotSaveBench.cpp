@@ -75,11 +75,12 @@ void Exchange(benchmark::State& state) {
   if (named < 0 || spare < 0 || !WriteAt(named, snapshots[0])) state.SkipWithError("cannot open the files");
   std::size_t turn = 0;
   for (auto _ : state) {
-    struct stat a {}, b {};
-    const bool ok = ::lstat("save1.vdx", &a) == 0 && ::lstat(".save1.vdx.vordex-tmp", &b) == 0 &&
-                    WriteAt(spare, snapshots[++turn % 2]) && ::ftruncate(spare, kSnapshotBytes) == 0 &&
-                    ::syscall(SYS_renameat2, AT_FDCWD, ".save1.vdx.vordex-tmp", AT_FDCWD, "save1.vdx",
-                              RENAME_EXCHANGE) == 0;
+    struct stat a {
+    }, b{};
+    const bool ok =
+        ::lstat("save1.vdx", &a) == 0 && ::lstat(".save1.vdx.vordex-tmp", &b) == 0 &&
+        WriteAt(spare, snapshots[++turn % 2]) && ::ftruncate(spare, kSnapshotBytes) == 0 &&
+        ::syscall(SYS_renameat2, AT_FDCWD, ".save1.vdx.vordex-tmp", AT_FDCWD, "save1.vdx", RENAME_EXCHANGE) == 0;
     if (!ok) state.SkipWithError("exchange failed");
     std::swap(named, spare);
   }

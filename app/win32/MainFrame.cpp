@@ -1,5 +1,6 @@
 #include "app/win32/MainFrame.h"
 
+#include "app/win32/OwnedWindowProc.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/VordexMFCDoc.h"
 #include "app/win32/VordexMFCView.h"
@@ -30,7 +31,7 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::Register(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = &CMainFrame::WindowProc;
+  windowClass.lpfnWndProc = &OwnedWindowProc<CMainFrame, &CMainFrame::window_, &CMainFrame::OnMessage>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
   windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
@@ -50,17 +51,6 @@ bool CMainFrame::Create(CVordexMFCDoc& document, GameLayer* layer, std::function
   CreateWindowExW(0, kClassName, text.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, GetSystemMetrics(SM_CXFULLSCREEN),
                   GetSystemMetrics(SM_CYFULLSCREEN), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   return window_ != nullptr;
-}
-
-LRESULT CALLBACK CMainFrame::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* frame = static_cast<CMainFrame*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    frame->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
-  }
-  auto* frame = reinterpret_cast<CMainFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (frame == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return frame->OnMessage(message, wParam, lParam);
 }
 
 LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -92,10 +82,6 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       PostQuitMessage(0);
       break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      return 0;
     default:
       break;
   }

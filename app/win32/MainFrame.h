@@ -38,7 +38,6 @@ class CMainFrame {
   [[nodiscard]] CVordexMFCView* View() const { return view_.get(); }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   [[nodiscard]] bool OnCreate();
   // WM_CLOSE: the close question when the score would enter the table; the

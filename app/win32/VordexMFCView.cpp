@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/win32/OwnedWindowProc.h"
 #include "app/win32/TypedCharacter.h"
 #include "app/win32/VordexMFCDoc.h"
 #include "game/GameSession.h"
@@ -36,7 +37,7 @@ CVordexMFCView::~CVordexMFCView() { game_.reset(); }
 bool CVordexMFCView::Register(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = &CVordexMFCView::WindowProc;
+  windowClass.lpfnWndProc = &OwnedWindowProc<CVordexMFCView, &CVordexMFCView::window_, &CVordexMFCView::OnMessage>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = nullptr;
@@ -52,17 +53,6 @@ bool CVordexMFCView::Create(HWND frame, CVordexMFCDoc& document) {
   CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right, client.bottom, frame,
                   nullptr, GetModuleHandleW(nullptr), this);
   return window_ != nullptr && game_ != nullptr;
-}
-
-LRESULT CALLBACK CVordexMFCView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* view = static_cast<CVordexMFCView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    view->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
-  }
-  auto* view = reinterpret_cast<CVordexMFCView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (view == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return view->OnMessage(message, wParam, lParam);
 }
 
 LRESULT CVordexMFCView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,10 +93,6 @@ LRESULT CVordexMFCView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       KillTimer(window_, kTimer2);
       surface_.Attach(nullptr);
       break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      return 0;
     default:
       break;
   }

@@ -70,7 +70,6 @@ class CVordexMFCView final : public GameHost {
   [[nodiscard]] int PlayerNumber() const override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Window creation: the game, the timers, the key channel, then a paint.
   void OnCreate();

@@ -89,13 +89,14 @@ def cpu_over(pids, seconds):
     return (sum(cpu_seconds(p) for p in pids) - before) / (time.monotonic() - wall)
 
 
-def assert_running(session, glass):
+def assert_running(glass):
     before = glass().region((0, 40, 800, 440))
     wait_for(lambda: glass().region((0, 40, 800, 440)) != before, 10, "the game running")
 
 
-def measure_wine(seconds):
-    session = wine_harness.WineSession()
+def measure(session, seconds, glass, servers):
+    """One game of the session: its first frame, and its CPU with that of the
+    servers beside it; glass(window) reads the window's glass from the screen."""
     try:
         session.store_settings()
         started = time.monotonic()
@@ -103,36 +104,21 @@ def measure_wine(seconds):
         first, window = first_frame_seconds(session, process, started)
         session.wait_fitted(window)
         session.focus(window)
-        assert_running(session, lambda: wine_harness.Glass(session.screenshot(), session.origin(window)))
-        cpu = cpu_over([process.pid, session.wineserver.pid, session.xvfb.pid], seconds)
+        assert_running(lambda: glass(window))
+        cpu = cpu_over([process.pid] + [server.pid for server in servers], seconds)
         return {"cpu": cpu, "first": first}
     finally:
         session.close()
 
 
-class LinuxSession(harness.Session):
-    """The Linux harness's session on a display of the same range."""
-
-    def _start(self):
-        self._prepare()
-        self.xvfb, self.display = wine_harness.start_xvfb()
-        self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+def measure_wine(seconds):
+    session = wine_harness.WineSession()
+    return measure(session, seconds, session.glass, [session.wineserver, session.xvfb])
 
 
 def measure_linux(seconds):
-    session = LinuxSession()
-    try:
-        session.store_settings()
-        started = time.monotonic()
-        process = session.start_game(session.workdir())
-        first, window = first_frame_seconds(session, process, started)
-        session.wait_fitted(window)
-        session.focus(window)
-        assert_running(session, session.screenshot)
-        cpu = cpu_over([process.pid, session.xvfb.pid], seconds)
-        return {"cpu": cpu, "first": first}
-    finally:
-        session.close()
+    session = harness.Session()
+    return measure(session, seconds, lambda window: session.screenshot(), [session.xvfb])
 
 
 def main():
@@ -144,7 +130,8 @@ def main():
     wine_harness.TEMPLATE = os.path.join(windows, "wine-prefix")
     wine_harness.GAME = os.path.join(windows, "app", "win32", "vordex.exe")
     wine_harness.SEND = os.path.join(windows, "tools", "vordex-send.exe")
-    wine_harness.WAVE = harness.WAVE = os.path.join(HERE, "..", "..", "res", "EXORCISM.wav")
+    harness.WAVE = os.path.join(HERE, "..", "..", "res", "EXORCISM.wav")
+    harness.DISPLAYS = wine_harness.DISPLAYS  # both games on displays of the one range
     harness.GAME = os.path.join(linux, "app", "vordex")
     rows = []
     for number in range(rounds):

@@ -73,14 +73,25 @@ std::optional<std::size_t> MessageChannel::Read(std::span<std::byte> buffer) {
 
 // The write is overlapped and never waited on: a mailslot on Windows queues
 // without bound, but Wine's blocks a writer once a few messages wait, which
-// comes back as WouldBlock here, as a full socket queue does on Linux.
+// comes back as WouldBlock here, as a full socket queue does on Linux. The
+// mailslot is opened for the one write and shared with other writers; one that
+// holds it without sharing its writes (Wine enforces that) is waited out as a
+// full queue is.
 SendResult SendMessage(const std::string& name, std::span<const std::byte> message) {
   if (!UsableName(name) || message.size() > kMaxMessageBytes) return SendResult::Failed;
-  const UniqueHandle mailslot(CreateFileW(Widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr));
+  const UniqueHandle mailslot(CreateFileW(Widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED,
+                                          nullptr));
   if (!mailslot.Valid()) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SendResult::NoReceiver : SendResult::Failed;
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+        return SendResult::NoReceiver;
+      case ERROR_SHARING_VIOLATION:
+        return SendResult::WouldBlock;
+      default:
+        return SendResult::Failed;
+    }
   }
   const UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!done.Valid()) return SendResult::Failed;

@@ -61,6 +61,32 @@ def wait_for(condition, timeout=10.0, what="condition", interval=0.05):
         time.sleep(interval)
 
 
+def start_xvfb(displays):
+    """An Xvfb on a free display of displays, "FIRST-LAST" (or of its own choice
+    when empty): the process and the display's name."""
+    numbers = [None]
+    if displays:
+        first, _, last = displays.partition("-")
+        numbers = list(range(int(first), int(last or first) + 1))
+        turn = os.getpid() % len(numbers)
+        numbers = numbers[turn:] + numbers[:turn]
+    for number in numbers:
+        read_fd, write_fd = os.pipe()
+        args = ["Xvfb"] + ([f":{number}"] if number is not None else [])
+        xvfb = spawn(args + ["-displayfd", str(write_fd), "-screen", "0",
+                             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
+                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
+            got = pipe.readline().strip() if ready else ""
+        if got:
+            return xvfb, ":" + got
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError(f"Xvfb did not start on any display of {displays or 'its choice'}")
+
+
 class Screenshot:
     def __init__(self, data):
         self.data = data
@@ -105,36 +131,8 @@ class Session:
 
     def _start(self):
         self._prepare()
-        if DISPLAYS:
-            first, last = (int(n) for n in DISPLAYS.split("-"))
-            candidates = [str(n) for n in range(first, last + 1)]
-        else:
-            candidates = [None]
-        for candidate in candidates:
-            number = self._start_xvfb(candidate)
-            if number:
-                break
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
+        self.xvfb, self.display = start_xvfb(DISPLAYS)
         self.env = self._game_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
-
-    def _start_xvfb(self, number):
-        """The display's number once Xvfb listens there; empty when it could
-        not (given a number, another server may hold it)."""
-        read_fd, write_fd = os.pipe()
-        self.xvfb = spawn(
-            ["Xvfb", *([":" + number] if number else []), "-displayfd", str(write_fd), "-screen", "0",
-             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
-            started = pipe.readline().strip() if ready else ""
-        if not started:
-            self.xvfb.kill()
-            self.xvfb.wait()
-        return started
 
     def _prepare(self):
         self.config = os.path.join(self.root, "config")
@@ -218,16 +216,20 @@ class Session:
     # --- processes and windows -------------------------------------------
 
     def start_game(self, workdir, args=()):
+        tick_log = os.path.join(self.logs, f"ticks-{len(self.processes)}.log")
+        process = self._spawn_game(workdir, [GAME, *args], dict(self.env, VORDEX_TICK_LOG=tick_log))
+        process.tick_log = tick_log
+        return process
+
+    def _spawn_game(self, workdir, command, env, **kwargs):
+        """The game started in workdir beside the music, its output in the
+        session's game-N.log, killed at the session's end."""
         if WAVE and not os.path.exists(os.path.join(workdir, "EXORCISM.wav")):
             shutil.copy(WAVE, workdir)
-        number = len(self.processes)
-        log = open(os.path.join(self.root, f"game-{number}.log"), "wb")
-        tick_log = os.path.join(self.logs, f"ticks-{number}.log")
-        process = spawn([GAME, *args], cwd=workdir, env=dict(self.env, VORDEX_TICK_LOG=tick_log),
-                        stdout=log, stderr=subprocess.STDOUT)
+        log = open(os.path.join(self.root, f"game-{len(self.processes)}.log"), "wb")
+        process = spawn(command, cwd=workdir, env=env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
         log.close()
         process.log_path = log.name
-        process.tick_log = tick_log
         self.processes.append(process)
         return process
 
@@ -487,6 +489,28 @@ def snapshot_bytes(cells):
     for (x, y), colour in cells.items():
         struct.pack_into("<Iii", out, (y * COLUMNS + x) * 12, colour, 0, 0)
     return bytes(out)
+
+
+def bottom_row(first_column=3):
+    return {(x, 49): 0x00FF00 for x in range(first_column, 80)}
+
+
+def crowded_field():
+    """The bottom row full, and every row from 8 down nearly full: a row clear at
+    the first lock, then a game over as soon as the figures reach the top."""
+    cells = {(x, 49): 0x00FF00 for x in range(80)}
+    cells.update({(x, y): 0xFF0000 for y in range(8, 49) for x in range(4 if y < 10 else 1, 80)})
+    return cells
+
+
+def file_bytes(path):
+    """A file's bytes, or None where there is none (a game that was paused from
+    its start never saves its glass)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
 
 
 def write_snapshot(workdir, cells):

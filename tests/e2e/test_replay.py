@@ -3,43 +3,18 @@ journal headless: the replay must reach the window's own state, its files byte
 for byte and its random sequence.
 Run one with: python3 test_replay.py ReplayTest.test_name"""
 
-import json
 import os
-import random
 import signal
-import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import wait_for  # noqa: E402
+import replay_checks  # noqa: E402
+from harness import bottom_row, crowded_field, wait_for  # noqa: E402
 
 SIM = os.environ.get("VORDEX_SIM", "vordex-sim")
-KEYS = ["Left", "Right", "Up", "Down", "Left", "Right", "Up", "s", "l"]
-
-
-def bottom_row(first_column=3):
-    return {(x, 49): 0x00FF00 for x in range(first_column, 80)}
-
-
-def crowded_field():
-    """The bottom row full, and every row from 8 down nearly full: a row clear at
-    the first lock, then a game over as soon as the figures reach the top."""
-    cells = {(x, 49): 0x00FF00 for x in range(80)}
-    cells.update({(x, y): 0xFF0000 for y in range(8, 49) for x in range(4 if y < 10 else 1, 80)})
-    return cells
-
-
-def file_bytes(path):
-    """A file's bytes, or None where there is none (a game that was paused from
-    its start never saves its glass)."""
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 class ReplayTest(unittest.TestCase):
@@ -57,19 +32,7 @@ class ReplayTest(unittest.TestCase):
         return process, window
 
     def play(self, window, seconds, seed):
-        """Random keys, tapped or held a moment, and now and then a key on the channel."""
-        rng = random.Random(seed)
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            key = rng.choice(KEYS)
-            if rng.random() < 0.6:
-                self.s.key(key)
-            else:
-                self.s.key_down(key)
-                time.sleep(rng.random() * 0.3)
-                self.s.key_up(key)
-            if rng.random() < 0.1:
-                self.s.send("down:right", "up:right")
+        replay_checks.play_random_keys(self.s, seconds, seed)
 
     def pause_and_resume(self):
         self.s.key("p")
@@ -89,33 +52,14 @@ class ReplayTest(unittest.TestCase):
         wait_for(lambda: not self.s.screenshot().cell_occupied(40, 49), 20, "the bottom row cleared")
         self.s.key_up("Down")
 
-    def replay(self, journal=None):
-        """Replays the journal into a directory of its own: the JSON and that directory."""
-        where = os.path.join(self.s.root, "replayed")
-        result = subprocess.run([SIM, "--replay", journal or self.journal, "--dir", where], capture_output=True,
-                                text=True, timeout=60, env=dict(self.s.env, QT_QPA_PLATFORM="offscreen"))
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return json.loads(result.stdout), where
-
     def assert_replayed(self, journal=None, work=None):
         """The replay ends as the window did: its state (which the window wrote as the
         journal's last line), its save1.vdx and its records.dat."""
         journal = journal or self.journal
-        work = work or self.work
-        with open(journal) as f:
-            last = f.read().splitlines()[-1].split()
-        self.assertEqual(last[0], "end", "the journal is complete")
-        ticks, score, lines, level, play_time, figure_x, figure_y, rand_state = last[1:]
-        state, where = self.replay(journal)
-        self.assertTrue(state["InStep"])
-        self.assertEqual((state["TickCount"], state["Score"], state["Lines"], state["Level"], state["FigureX"],
-                          state["FigureY"], state["RandState"]),
-                         (int(ticks), int(score), int(lines), int(level), int(figure_x), int(figure_y),
-                          int(rand_state)))
-        self.assertEqual(state["PlayTime"], round(float(play_time), 3))
-        for name in ("save1.vdx", "records.dat"):
-            self.assertEqual(file_bytes(os.path.join(where, name)), file_bytes(os.path.join(work, name)),
-                             f"the window's {name}")
+        end = replay_checks.journal_end(self, self.journal_lines(journal))
+        where = os.path.join(self.s.root, "replayed")
+        state = replay_checks.replay(self, SIM, journal, where, self.s.env, timeout=60)
+        replay_checks.assert_in_step(self, state, end, where, work or self.work, "the window's")
         return state
 
     def journal_lines(self, journal=None):

@@ -3,41 +3,19 @@ vordex-sim: the same rules on both systems, down to the files' bytes and the
 random sequence.
 Run one with: python3 test_same_rules.py SameRulesTest.test_name"""
 
-import json
 import os
-import random
-import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_harness  # noqa: E402
-from wine_harness import Glass, harness, wait_for  # noqa: E402
+import replay_checks  # noqa: E402
+from harness import bottom_row, crowded_field  # noqa: E402
+from wine_harness import harness, wait_for  # noqa: E402
 
 SIM = os.environ.get("VORDEX_LINUX_SIM", "")
-KEYS = ["Left", "Right", "Up", "Down", "Left", "Right", "Up", "s", "l"]
 JOURNAL = "game.vdj"  # in the game's working directory, which Wine shows on drive Z:
-
-
-def bottom_row():
-    return {(x, 49): 0x00FF00 for x in range(3, 80)}
-
-
-def crowded_field():
-    """The bottom row full, and every row from 8 down nearly full: a row clear at
-    the first lock, then a game over as soon as the figures reach the top."""
-    cells = {(x, 49): 0x00FF00 for x in range(80)}
-    cells.update({(x, y): 0xFF0000 for y in range(8, 49) for x in range(4 if y < 10 else 1, 80)})
-    return cells
-
-
-def file_bytes(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 class SameRulesTest(unittest.TestCase):
@@ -50,29 +28,10 @@ class SameRulesTest(unittest.TestCase):
         self.journal = os.path.join(self.work, JOURNAL)
 
     def start(self):
-        process = self.s.start_game(self.work, ["--record", JOURNAL])
-        window = self.s.main_window(process, timeout=30)
-        self.s.wait_fitted(window)
-        self.s.focus(window)
-        return process, window
-
-    def glass(self, window):
-        return Glass(self.s.screenshot(), self.s.origin(window))
+        return self.s.start_focused(self.work, ["--record", JOURNAL])
 
     def play(self, seconds, seed):
-        """Random keys, tapped or held a moment, and now and then one through the mailslot."""
-        rng = random.Random(seed)
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            key = rng.choice(KEYS)
-            if rng.random() < 0.6:
-                self.s.key(key)
-            else:
-                self.s.key_down(key)
-                time.sleep(rng.random() * 0.3)
-                self.s.key_up(key)
-            if rng.random() < 0.1:
-                self.s.send("down:right", "up:right")
+        replay_checks.play_random_keys(self.s, seconds, seed)
 
     def answer_name(self, process, name):
         dialog = wait_for(lambda: self.s.windows("^Введите ваше имя:$", process.pid), 30, "the name dialog")[0]
@@ -87,32 +46,19 @@ class SameRulesTest(unittest.TestCase):
         with open(self.journal, "rb") as f:
             lines = f.read().decode("utf-8").split("\n")
         self.assertNotIn("\r", "".join(lines), "the journal's lines end as on Linux")
-        last = [line for line in lines if line][-1].split()
-        self.assertEqual(last[0], "end", "the journal is complete")
+        end = replay_checks.journal_end(self, [line for line in lines if line])
         where = os.path.join(self.s.root, "replayed")
-        result = subprocess.run([SIM, "--replay", self.journal, "--dir", where], capture_output=True, text=True,
-                                timeout=120, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-        self.assertEqual(result.returncode, 0, result.stderr)
-        state = json.loads(result.stdout)
-        self.assertTrue(state["InStep"])
-        ticks, score, lines_cleared, level, play_time, figure_x, figure_y, rand_state = last[1:]
-        self.assertEqual((state["TickCount"], state["Score"], state["Lines"], state["Level"], state["FigureX"],
-                          state["FigureY"], state["RandState"]),
-                         (int(ticks), int(score), int(lines_cleared), int(level), int(figure_x), int(figure_y),
-                          int(rand_state)))
-        self.assertEqual(state["PlayTime"], round(float(play_time), 3))
-        for name in ("save1.vdx", "records.dat"):
-            self.assertEqual(file_bytes(os.path.join(where, name)), file_bytes(os.path.join(self.work, name)),
-                             f"the Windows game's {name}")
+        state = replay_checks.replay(self, SIM, self.journal, where, os.environ, timeout=120)
+        replay_checks.assert_in_step(self, state, end, where, self.work, "the Windows game's")
         return state
 
     def test_a_row_clear_and_keys_replay_in_step(self):
         self.s.store_settings()
         harness.write_snapshot(self.work, bottom_row())
         process, window = self.start()
-        wait_for(lambda: self.glass(window).cell_occupied(40, 49), 10, "the snapshot loaded")
+        wait_for(lambda: self.s.glass(window).cell_occupied(40, 49), 10, "the snapshot loaded")
         self.s.key_down("Down")
-        wait_for(lambda: not self.glass(window).cell_occupied(40, 49), 20, "the bottom row cleared")
+        wait_for(lambda: not self.s.glass(window).cell_occupied(40, 49), 20, "the bottom row cleared")
         self.s.key_up("Down")
         self.play(6, seed=1)
         self.s.key("p")

@@ -8,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_harness  # noqa: E402
+from harness import file_bytes  # noqa: E402
 from wine_harness import Glass, harness, wait_for  # noqa: E402
 
 FIELD_ROWS = range(4, 44)  # below the status line, above the decorative figure
@@ -39,14 +40,6 @@ def covered(geometry, origin):
             and y0 + row * cell < y + height and y < y0 + (row + 1) * cell}
 
 
-def file_bytes(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
-
-
 class WindowTest(unittest.TestCase):
     def setUp(self):
         self.s = wine_harness.WineSession()
@@ -56,14 +49,7 @@ class WindowTest(unittest.TestCase):
     def start(self, workdir=None, settings=True, args=()):
         if settings:
             self.s.store_settings()
-        process = self.s.start_game(workdir or self.work, args)
-        window = self.s.main_window(process, timeout=30)
-        self.s.wait_fitted(window)
-        self.s.focus(window)
-        return process, window
-
-    def glass(self, window):
-        return Glass(self.s.screenshot(), self.s.origin(window))
+        return self.s.start_focused(workdir or self.work, args)
 
     def wait_falling(self, window, what="the falling figure", predicate=lambda cells: True, timeout=10,
                      hidden=None):
@@ -96,7 +82,7 @@ class WindowTest(unittest.TestCase):
     def test_the_window_sits_top_left_around_the_glass_titled_player_1(self):
         process, window = self.start()
         wait_for(lambda: self.s.window_name(window) == "PLAYER-1 - VordexMFC", 5, "the player title")
-        glass = self.glass(window)
+        glass = self.s.glass(window)
         inside = glass.count((0, 40, 800, 440), lambda p: p == harness.BACKGROUND)
         self.assertGreater(inside, 0.7 * 800 * 400, "the background inside the cells")
         for y in (100, 200, 300):
@@ -151,7 +137,7 @@ class WindowTest(unittest.TestCase):
             with self.subTest(player=player):
                 self.s.x("windowraise", str(window))
                 self.s.send("raw:0,0,0", player=player)
-                wait_for(lambda: self.glass(window).count(PAUSE_BOX, harness.is_white) == 0, 5,
+                wait_for(lambda: self.s.glass(window).count(PAUSE_BOX, harness.is_white) == 0, 5,
                          f"player {player} resumed")
                 start = self.wait_falling(window, f"player {player}'s figure", hidden=box)
                 self.wait_falling(window, f"player {player}'s figure falling",
@@ -206,7 +192,7 @@ class WindowTest(unittest.TestCase):
         harness.write_snapshot(self.work, row)
         self.s.key("l")
         self.s.key("Up")  # a repaint while paused
-        wait_for(lambda: self.glass(window).occupied_cells(range(30, 31)) >= set(row), 5, "the loaded row")
+        wait_for(lambda: self.s.glass(window).occupied_cells(range(30, 31)) >= set(row), 5, "the loaded row")
         os.remove(snapshot)
         self.s.key("s")
         wait_for(lambda: file_bytes(snapshot) == harness.snapshot_bytes(row), 5, "the S key's save1.vdx")
@@ -216,9 +202,9 @@ class WindowTest(unittest.TestCase):
         harness.write_snapshot(self.work, {(x, 49): 0x00FF00 for x in range(3, 80)})
         harness.write_records(self.work, [(b"Nobody", 0, 0, 0)] * 10)
         process, window = self.start()
-        wait_for(lambda: self.glass(window).cell_occupied(40, 49), 5, "the snapshot loaded")
+        wait_for(lambda: self.s.glass(window).cell_occupied(40, 49), 5, "the snapshot loaded")
         self.s.key_down("Down")
-        wait_for(lambda: not self.glass(window).cell_occupied(40, 49), 20, "the bottom row cleared")
+        wait_for(lambda: not self.s.glass(window).cell_occupied(40, 49), 20, "the bottom row cleared")
         self.s.key_up("Down")
 
         self.s.close_window(window)

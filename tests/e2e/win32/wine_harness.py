@@ -7,20 +7,17 @@ however the test ends."""
 
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
-from harness import CELL, COLUMNS, ROWS, TOOL_TIMEOUT, spawn, wait_for  # noqa: E402
+from harness import CELL, COLUMNS, ROWS, TOOL_TIMEOUT, start_xvfb, wait_for  # noqa: E402
 
 GAME = os.environ.get("VORDEX_EXE", "vordex.exe")
 SEND = os.environ.get("VORDEX_SEND_EXE", "vordex-send.exe")
 TEMPLATE = os.environ.get("VORDEX_WINE_PREFIX", "")
-WAVE = os.environ.get("VORDEX_WAVE", "")
 # "140-149": the X displays the sessions may take; unset, Xvfb picks a free one.
 DISPLAYS = os.environ.get("VORDEX_E2E_DISPLAYS", "")
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
@@ -62,32 +59,6 @@ def registry_without(text, key):
     return "\n".join(kept)
 
 
-def start_xvfb():
-    """An Xvfb on a free display of DISPLAYS (or of its own choice): the
-    process and the display's name."""
-    numbers = [None]
-    if DISPLAYS:
-        first, _, last = DISPLAYS.partition("-")
-        numbers = list(range(int(first), int(last or first) + 1))
-        turn = os.getpid() % len(numbers)
-        numbers = numbers[turn:] + numbers[:turn]
-    for number in numbers:
-        read_fd, write_fd = os.pipe()
-        args = ["Xvfb"] + ([f":{number}"] if number is not None else [])
-        xvfb = spawn(args + ["-displayfd", str(write_fd), "-screen", "0",
-                             f"{harness.SCREEN_W}x{harness.SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
-                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            ready, _, _ = select.select([pipe], [], [], TOOL_TIMEOUT)
-            got = pipe.readline().strip() if ready else ""
-        if got:
-            return xvfb, ":" + got
-        xvfb.kill()
-        xvfb.wait()
-    raise RuntimeError(f"Xvfb did not start on any display of {DISPLAYS or 'its choice'}")
-
-
 class WineSession(harness.Session):
     """One display, one prefix, one wineserver, one temporary home for games."""
 
@@ -97,7 +68,7 @@ class WineSession(harness.Session):
         self.prefix = os.path.join(self.root, "prefix")
         copy_prefix(TEMPLATE, self.prefix)
         self.forget_settings()
-        self.xvfb, self.display = start_xvfb()
+        self.xvfb, self.display = start_xvfb(DISPLAYS)
         self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display, **WINE_ENV)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VORDEX_RECORD", "VORDEX_CHANNEL_BASE"):
             self.env.pop(name, None)
@@ -176,17 +147,20 @@ class WineSession(harness.Session):
     # --- games and windows -------------------------------------------------
 
     def start_game(self, workdir, args=()):
-        if WAVE and not os.path.exists(os.path.join(workdir, "EXORCISM.wav")):
-            shutil.copy(WAVE, workdir)
-        number = len(self.processes)
-        log = open(os.path.join(self.root, f"game-{number}.log"), "wb")
         # Through its path, Wine runs the program in the process it was started as.
-        process = spawn(["wine", GAME, *args], cwd=workdir, env=self.env, stdin=subprocess.DEVNULL,
-                        stdout=log, stderr=subprocess.STDOUT)
-        log.close()
-        process.log_path = log.name
-        self.processes.append(process)
-        return process
+        return self._spawn_game(workdir, ["wine", GAME, *args], self.env, stdin=subprocess.DEVNULL)
+
+    def start_focused(self, workdir, args=()):
+        """The game started, its window fitted round the glass and focused: the process and the window."""
+        process = self.start_game(workdir, args)
+        window = self.main_window(process, timeout=30)
+        self.wait_fitted(window)
+        self.focus(window)
+        return process, window
+
+    def glass(self, window):
+        """The window's glass as the screen shows it now."""
+        return Glass(self.screenshot(), self.origin(window))
 
     def origin(self, window):
         """The top left of the window's client area on the screen: the window
@@ -213,8 +187,14 @@ class WineSession(harness.Session):
         self.key("alt+F4")
 
     def send(self, *events, player=1):
-        result = subprocess.run(["wine", SEND, "--player", str(player), *events], env=self.env,
-                                capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=TOOL_TIMEOUT)
+        """vordex-send.exe says why whenever it fails; a failure without a word
+        is Wine's own (its messages are off), seen on a loaded machine, and is
+        tried once more."""
+        for attempt in (1, 2):
+            result = subprocess.run(["wine", SEND, "--player", str(player), *events], env=self.env,
+                                    capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=TOOL_TIMEOUT)
+            if result.returncode == 0 or result.stderr.strip() or attempt == 2:
+                break
         if result.returncode != 0:
             raise AssertionError(f"vordex-send.exe failed ({result.returncode}): {result.stderr.strip()}")
         return result

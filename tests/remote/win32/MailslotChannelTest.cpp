@@ -7,9 +7,11 @@
 // winuser.h names SendMessageW so; the channel's send is meant here.
 #undef SendMessage
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/MessageChannel.h"
@@ -60,6 +62,51 @@ TEST_F(MailslotChannelTest, APlainWin32SenderReachesTheGame) {
   EXPECT_EQ(channel.Poll(), (RemoteKeyMessage{256, 0x28, 7}));
   EXPECT_EQ(channel.Poll(), (RemoteKeyMessage{257, 0x28, 7}));
   EXPECT_FALSE(channel.Poll());
+}
+
+// Senders at once, as several vordex-send runs or a sender beside them: each
+// waits its turn, none fails, and every record arrives. A sender that holds
+// the mailslot open without sharing its writes is waited out as a full queue is.
+TEST_F(MailslotChannelTest, SendersAtOnceAllReachTheGame) {
+  KeyChannel channel;
+  channel.Open();
+  ASSERT_EQ(channel.PlayerNumber(), 1);
+  const std::string name = *KeyChannel::NameFor(1);
+  constexpr uint32_t kSenders = 6;
+  constexpr uint32_t kEach = 40;
+  std::atomic<int> failed = 0;
+  std::vector<std::thread> senders;
+  for (uint32_t sender = 0; sender < kSenders; ++sender) {
+    senders.emplace_back([&, sender] {
+      for (uint32_t i = 0; i < kEach; ++i) {
+        SendResult result = SendResult::WouldBlock;
+        while ((result = SendMessage(name, EncodeKeyRecord({256, sender, i}))) == SendResult::WouldBlock) {
+          std::this_thread::yield();
+        }
+        if (result != SendResult::Sent) ++failed;
+      }
+    });
+  }
+  std::vector<uint32_t> next(kSenders, 0);
+  uint32_t taken = 0;
+  const DWORD deadline = GetTickCount() + 20000;
+  while (taken < kSenders * kEach && failed == 0 && GetTickCount() < deadline) {
+    if (const std::optional<RemoteKeyMessage> record = channel.Poll()) {
+      ASSERT_LT(record->KeyCode, kSenders);
+      EXPECT_EQ(record->KeyData, next[record->KeyCode]++) << "each sender's records in its order";
+      ++taken;
+    }
+  }
+  for (std::thread& sender : senders) sender.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(taken, kSenders * kEach);
+
+  const std::wstring wide(name.begin(), name.end());
+  const UniqueHandle holder(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder.Valid());
+  const SendResult beside = SendMessage(name, EncodeKeyRecord({256, 0x25, 0}));
+  EXPECT_TRUE(beside == SendResult::Sent || beside == SendResult::WouldBlock);
 }
 
 TEST_F(MailslotChannelTest, ANameIsFreeAgainWhenItsHolderGoes) {
