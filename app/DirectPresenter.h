@@ -59,8 +59,8 @@ class DirectPresenter final : public QObject {
   std::unique_ptr<X11Presenter> presenter_;
   bool allowed_;
   bool storeBehind_ = false;
-  bool known_ = false;   // what Recheck took still holds
-  bool usable_ = false;  // and the put can go straight to the window
-  QPoint offset_;        // the view's top left in its window
+  bool known_ = false;            // what Recheck took still holds
+  bool usable_ = false;           // and the put can go straight to the window
+  QPoint offset_;                 // the view's top left in its window
   std::vector<PixelRect> rects_;  // the frame's damage within the view
 };

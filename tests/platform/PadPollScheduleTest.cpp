@@ -37,8 +37,7 @@ TEST(PadPollSchedule, ReadsEveryTickWithAPadAndOtherwiseWithinATenthOfASecond) {
        {{0, true}, {25, true}, {50, false}, {75, false}, {100, false}, {125, false}, {150, false}},
        {0, 25, 125}},
       {"a late tick reads at once", 25, {{0, false}, {25, false}, {180, false}, {205, false}}, {0, 180}},
-      {"the clock set back reads at once", 25, {{1000, false}, {1025, false}, {10, false}, {35, false}},
-       {1000, 10}},
+      {"the clock set back reads at once", 25, {{1000, false}, {1025, false}, {10, false}, {35, false}}, {1000, 10}},
   };
   for (const ScheduleCase& c : cases) {
     PadPollSchedule schedule;
