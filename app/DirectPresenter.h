@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Damage.h"
 
@@ -20,6 +22,11 @@ class X11Presenter;
 // system shows the store again (an expose, which the toolkit serves from the
 // store without a paint), refreshStore brings it up to date, so no old frame
 // is ever shown. VORDEX_X11_PRESENT=0 in the environment turns the direct put off.
+//
+// What a put needs of the window and does not change from frame to frame (the
+// scale, the X window, where the view sits in it) is taken once, and again
+// only after an event that can change it: a show or hide, a move or resize, a
+// new parent, window id or screen, an expose.
 class DirectPresenter final : public QObject {
  public:
   DirectPresenter(QWidget& view, WindowSurface& surface, std::function<void()> refreshStore);
@@ -40,6 +47,11 @@ class DirectPresenter final : public QObject {
 
  private:
   [[nodiscard]] X11Presenter* PresenterNow();
+  // Takes the window's scale, id and the view's place in it.
+  void Recheck();
+  // Follows the events that can change what Recheck took.
+  void Watch();
+  void Forget() { known_ = false; }
 
   QWidget& view_;
   WindowSurface& surface_;
@@ -47,4 +59,8 @@ class DirectPresenter final : public QObject {
   std::unique_ptr<X11Presenter> presenter_;
   bool allowed_;
   bool storeBehind_ = false;
+  bool known_ = false;            // what Recheck took still holds
+  bool usable_ = false;           // and the put can go straight to the window
+  QPoint offset_;                 // the view's top left in its window
+  std::vector<PixelRect> rects_;  // the frame's damage within the view
 };

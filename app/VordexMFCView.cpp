@@ -190,6 +190,9 @@ void CVordexMFCView::paintEvent(QPaintEvent* event) {
 
 void CVordexMFCView::ReadPads() {
   if (!frameShown_) return;
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  if (!padPolls_.Due(now.count(), timer1Period_, pads_.AnyOpen())) return;
   for (const PadKey& key : pads_.Poll()) keys_->PadKey(key.key, key.down);
 }
 

@@ -11,6 +11,7 @@
 #include "game/GameHost.h"
 #include "hosting/HostedGame.h"
 #include "platform/GamepadReader.h"
+#include "platform/PadPollSchedule.h"
 #include "platform/QtTextPainter.h"
 #include "records/DialogPrompts.h"
 #include "settings/SettingsDlg.h"
@@ -109,6 +110,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<TickLog> tickLog_;
   GamepadReader pads_;
+  PadPollSchedule padPolls_;
   // The pads are first looked for once a frame is on the screen, so that they
   // cost the start nothing.
   bool frameShown_ = false;

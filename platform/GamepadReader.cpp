@@ -113,3 +113,5 @@ std::vector<PadKey> GamepadReader::Poll() {
   while (SDL_PollEvent(&event) != 0) pads_->Handle(event);
   return pads_->keys.Take();
 }
+
+bool GamepadReader::AnyOpen() const { return !pads_->open.empty(); }

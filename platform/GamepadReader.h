@@ -20,6 +20,8 @@ class GamepadReader {
   // The keys the pads pressed and released since the last call, in order;
   // none when SDL's game-controller layer cannot start.
   [[nodiscard]] std::vector<PadKey> Poll();
+  // Whether a pad is open now.
+  [[nodiscard]] bool AnyOpen() const;
 
  private:
   struct Pads;
