@@ -167,8 +167,13 @@ class WindowTest(unittest.TestCase):
         self.s.focus(name)
         self.s.type_text("Tester")
         self.s.key("Return")
-        wait_for(lambda: harness.read_records(self.work)[0][:3] == (b"Tester", 100, 1), 10,
-                 "the typed name in records.dat")
+        def best():
+            try:
+                return harness.read_records(self.work)[0][:3]
+            except FileNotFoundError:
+                return None  # Wine's ReplaceFileW moves the old file away a moment before the new one comes
+
+        wait_for(lambda: best() == (b"Tester", 100, 1), 10, "the typed name in records.dat")
         self.assertEqual(os.path.getsize(os.path.join(self.work, "records.dat")), 308)
         # The next game starts in the emptied glass, paused by the dialog's
         # focus; resumed, its tick saves the glass.
