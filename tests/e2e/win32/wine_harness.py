@@ -29,7 +29,9 @@ GLASS_W, GLASS_H = COLUMNS * CELL, ROWS * CELL
 
 def copy_prefix(template, target):
     """A prefix of the session's own. The system folder, hundreds of megabytes
-    that Wine only reads, is linked; the registry and the rest are copied."""
+    that Wine only reads, is linked; the registry and the rest are copied,
+    the temporary folders empty: the unit tests that run beside in the
+    template make and remove their files there while it is copied."""
     os.makedirs(target)
     for name in os.listdir(template):
         source, copy = os.path.join(template, name), os.path.join(target, name)
@@ -39,11 +41,24 @@ def copy_prefix(template, target):
                 if inner == "windows":
                     subprocess.run(["cp", "-al", os.path.join(source, inner), copy], check=True)
                 else:
-                    subprocess.run(["cp", "-a", os.path.join(source, inner), copy], check=True)
+                    copy_without_temporaries(os.path.join(source, inner), os.path.join(copy, inner))
         elif os.path.islink(source) or os.path.isdir(source):
             subprocess.run(["cp", "-a", source, copy], check=True)
         elif name.endswith(".reg") or name.startswith(".") and name != ".lock":
             shutil.copy2(source, copy)
+
+
+def copy_without_temporaries(source, target):
+    emptied = []
+
+    def temporaries(folder, names):
+        skipped = [n for n in names if n.lower() == "temp" and os.path.isdir(os.path.join(folder, n))]
+        emptied.extend(os.path.join(target, os.path.relpath(folder, source), n) for n in skipped)
+        return skipped
+
+    shutil.copytree(source, target, symlinks=True, ignore=temporaries)
+    for folder in emptied:
+        os.makedirs(folder, exist_ok=True)
 
 
 def windows_path(path):
