@@ -210,7 +210,7 @@ void CVordexMFCView::PaintFrame() {
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
   if (direct_->Present(damage)) {
-    FrameShown(RegionOf(damage) & rect());
+    FrameShown(shownListener_ ? RegionOf(damage) & rect() : QRegion());
     return;
   }
   const QRegion region = RegionOf(damage);

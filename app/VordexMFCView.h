@@ -91,7 +91,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void ShowDamage(const Damage& damage);
   [[nodiscard]] bool PresentToBackingStore(const QRegion& region);
   void RefreshStore();
-  // A frame reached the visible window, in region.
+  // A frame reached the visible window, in region (made only for a listener).
   void FrameShown(const QRegion& region);
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
   void CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const;
