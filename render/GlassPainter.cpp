@@ -252,12 +252,14 @@ void GlassPainter::FinishFrame(WindowSurface& destination) {
     // A second finish draws the texts over themselves, as a full frame would:
     // what the pixels show is no known frame any more.
     ForgetFrame();
+  } else if (status != lastStatus_ && textsKnown_ && !open_.Meets(StatusLine())) {
+    RedrawChangedTexts(status);
   } else if (status != lastStatus_ || open_.Meets(StatusLine())) {
     Reopen(StatusLine());
   }
   if (open_.Covers(StatusLine())) {
     DrawGrid(StatusLine());
-    DrawStatusLine(status);
+    DrawStatusLine(status, 0);
   }
   lastStatus_ = status;
   GridAndSend(destination);
@@ -325,7 +327,44 @@ GlassPainter::Status GlassPainter::CurrentStatus() const {
   return {glass_.Score, glass_.Lines, glass_.Level, WholeSeconds(glass_.PlayTime)};
 }
 
-void GlassPainter::DrawStatusLine(const Status& status) {
+// Only the texts from the first that changed on: the pixels from their boxes
+// to the line's end get the bare field back, and grid and texts are drawn there.
+void GlassPainter::RedrawChangedTexts(const Status& status) {
+  const int first = RedrawnFrom(FirstChangedText(status));
+  const int left = BlockStart(TextBox(first).x);
+  const PixelRect tail{left, 0, glass_.PixelWidth() - left, kStatusRows};
+  Reopen(tail);
+  if (open_.Covers(StatusLine())) return;  // the whole line is drawn then
+  DrawGrid(tail);
+  DrawStatusLine(status, first);
+}
+
+int GlassPainter::FirstChangedText(const Status& status) const {
+  if (status.score != lastStatus_.score) return 0;
+  if (status.lines != lastStatus_.lines) return 1;
+  if (status.level != lastStatus_.level) return 2;
+  return 3;
+}
+
+PixelRect GlassPainter::TextBox(int index) const {
+  const TextSpan& span = texts_[static_cast<size_t>(index)];
+  return {span.left - TextPainter::kOverhang, 0, span.right - span.left + 2 * TextPainter::kOverhang, kStatusRows};
+}
+
+// The open pixels come in whole blocks of columns: a text whose box reaches
+// into the block where the first redrawn one begins is drawn again too.
+int GlassPainter::RedrawnFrom(int first) const {
+  while (first > 0) {
+    const PixelRect before = TextBox(first - 1);
+    if (before.x + before.width <= BlockStart(TextBox(first).x)) break;
+    --first;
+  }
+  return first;
+}
+
+int GlassPainter::BlockStart(int x) const { return std::max(x, 0) / open_.BlockWidth() * open_.BlockWidth(); }
+
+void GlassPainter::DrawStatusLine(const Status& status, int first) {
   // Each buffer holds the longest number part: every number at its full eleven characters.
   char numbers[4][32];
   std::snprintf(numbers[0], sizeof numbers[0], " %06i", status.score);
@@ -335,10 +374,13 @@ void GlassPainter::DrawStatusLine(const Status& status) {
   // The lines and level texts begin with a space.
   const std::array<std::string, 4> texts{labels_.score + numbers[0], " " + labels_.lines + numbers[1],
                                          " " + labels_.level + numbers[2], labels_.time + numbers[3]};
-  int x = kStatusLeft - kStatusGap;
-  for (const std::string& text : texts) {
-    x = text_.DrawText(composition_, TextFont::Status, x + kStatusGap, 0, text, kWhite);
+  int x = first == 0 ? kStatusLeft - kStatusGap : texts_[static_cast<size_t>(first - 1)].right;
+  for (size_t i = static_cast<size_t>(first); i < texts.size(); ++i) {
+    texts_[i].left = x + kStatusGap;
+    x = text_.DrawText(composition_, TextFont::Status, texts_[i].left, 0, texts[i], kWhite);
+    texts_[i].right = x;
   }
+  textsKnown_ = true;
 }
 
 void GlassPainter::SaveFrame() {
@@ -447,7 +489,7 @@ void GlassPainter::CheckAgainstFullFrame(const Status& status) {
   finished.CopyFrom(composition_, area, 0, 0);
   ComposeField({area});
   DrawGrid(area);
-  DrawStatusLine(status);
+  DrawStatusLine(status, 0);
   bool same = true;
   for (int y = 0; y < area.height && same; ++y) {
     same = std::memcmp(composition_.Bits() + static_cast<size_t>(y) * composition_.Width(),
