@@ -6,18 +6,12 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-struct TimerSource {
+struct LoopTimer::Source {
   GSource source;
   LoopTimer* timer;
-};
 
-}  // namespace
-
-struct LoopTimerAccess {
   static gboolean Dispatch(GSource* source, GSourceFunc /*callback*/, gpointer /*data*/) {
-    reinterpret_cast<TimerSource*>(source)->timer->Expire();
+    reinterpret_cast<Source*>(source)->timer->Expire();
     return G_SOURCE_CONTINUE;
   }
 };
@@ -30,21 +24,21 @@ std::unique_ptr<LoopTimer> LoopTimer::Start(std::chrono::milliseconds period, st
 
 LoopTimer::LoopTimer(std::chrono::milliseconds period, std::function<void()> expired)
     : period_(std::max(period, std::chrono::milliseconds(0))), expired_(std::move(expired)) {
-  static GSourceFuncs functions{nullptr, nullptr, &LoopTimerAccess::Dispatch, nullptr, nullptr, nullptr};
-  source_ = g_source_new(&functions, sizeof(TimerSource));
-  reinterpret_cast<TimerSource*>(source_)->timer = this;
+  static GSourceFuncs functions{nullptr, nullptr, &Source::Dispatch, nullptr, nullptr, nullptr};
+  source_ = reinterpret_cast<Source*>(g_source_new(&functions, sizeof(Source)));
+  source_->timer = this;
   // Qt's own timers and posted events wait at the default priority too.
-  g_source_set_priority(source_, G_PRIORITY_DEFAULT);
+  g_source_set_priority(&source_->source, G_PRIORITY_DEFAULT);
   due_ = g_get_monotonic_time() + period_.count();
-  g_source_set_ready_time(source_, due_);
+  g_source_set_ready_time(&source_->source, due_);
   // Qt's loop on the main thread runs GLib's default context.
   GMainContext* context = g_main_context_get_thread_default();
-  g_source_attach(source_, context != nullptr ? context : g_main_context_default());
+  g_source_attach(&source_->source, context != nullptr ? context : g_main_context_default());
 }
 
 LoopTimer::~LoopTimer() {
-  g_source_destroy(source_);
-  g_source_unref(source_);
+  g_source_destroy(&source_->source);
+  g_source_unref(&source_->source);
 }
 
 std::chrono::milliseconds LoopTimer::Remaining() const {
@@ -56,7 +50,7 @@ void LoopTimer::Expire() {
   const int64_t now = g_get_monotonic_time();
   due_ += period_.count();
   if (due_ < now) due_ = now + period_.count();
-  g_source_set_ready_time(source_, due_);
+  g_source_set_ready_time(&source_->source, due_);
   const std::function<void()> expired = expired_;  // outlives this timer
   expired();
 }

@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 
-struct _GSource;
-
 // A timer that expires straight from the event loop's wait, without a timer
 // event: where Qt's loop is GLib's, each expiry costs the loop a source of its
 // own instead of Qt's timer list, the event and its filters (about a tenth of
@@ -17,7 +15,8 @@ struct _GSource;
 class LoopTimer {
  public:
   // Null when the thread's event loop is not GLib's: a Qt timer must do.
-  [[nodiscard]] static std::unique_ptr<LoopTimer> Start(std::chrono::milliseconds period, std::function<void()> expired);
+  [[nodiscard]] static std::unique_ptr<LoopTimer> Start(std::chrono::milliseconds period,
+                                                        std::function<void()> expired);
   ~LoopTimer();
   LoopTimer(const LoopTimer&) = delete;
   LoopTimer& operator=(const LoopTimer&) = delete;
@@ -26,13 +25,13 @@ class LoopTimer {
   [[nodiscard]] std::chrono::milliseconds Remaining() const;
 
  private:
-  friend struct LoopTimerAccess;
+  struct Source;  // GLib's source, and this timer
   LoopTimer(std::chrono::milliseconds period, std::function<void()> expired);
   // The expiry: the next one set first, then the callback, which may destroy this timer.
   void Expire();
 
   std::chrono::microseconds period_;
   std::function<void()> expired_;
-  _GSource* source_ = nullptr;
+  Source* source_ = nullptr;
   int64_t due_ = 0;  // the next expiry on GLib's monotonic clock, in microseconds
 };

@@ -25,7 +25,7 @@ void RunLoop(std::chrono::milliseconds time) {
 // since then; skips the test where the loop is not GLib's.
 class LoopTimerTest : public testing::Test {
  protected:
-  void Start(std::chrono::milliseconds period, std::function<void()> alsoOnExpiry = {}) {
+  void Start(std::chrono::milliseconds period, const std::function<void()>& alsoOnExpiry = {}) {
     clock_.start();
     timer_ = LoopTimer::Start(period, [this, alsoOnExpiry] {
       expiries_.push_back(clock_.nsecsElapsed() / 1'000'000);

@@ -285,7 +285,10 @@ TEST_F(GlassPainterTest, APaintAfterTheFirstSendsOnlyThePixelsThatChanged) {
       {"the score", [](CGlass& g) { g.Score = 1234; }, false, {0, 0, 800, GlassPainter::kStatusRows}, 800 * 48},
       // The time is the last text, from about x 650 (its seconds lie past the
       // glass's edge): only it is drawn again.
-      {"a minute of play", [](CGlass& g) { g.PlayTime = 60.0; }, false, {600, 0, 200, GlassPainter::kStatusRows},
+      {"a minute of play",
+       [](CGlass& g) { g.PlayTime = 60.0; },
+       false,
+       {600, 0, 200, GlassPainter::kStatusRows},
        200 * 48},
       // Its box from y 100, and the margin the text painter keeps for overhanging glyphs.
       {"the pause text", [](CGlass&) {}, true, {0, 90, 800, 410}, 800 * 100},
