@@ -78,6 +78,7 @@ void GlassPainter::PaintTile(Surface& surface, int x, int y, uint32_t color, int
 }
 
 void GlassPainter::PaintTiles() {
+  keepIsComposition_ = false;
   CoverGlassArea();
   const int side = glass_.CellSize;
   for (int k = 0; k < static_cast<int>(kTileColors.size()); ++k) {
@@ -87,6 +88,7 @@ void GlassPainter::PaintTiles() {
 }
 
 void GlassPainter::DrawField() {
+  keepIsComposition_ = false;
   CoverGlassArea();
   FitArea();
   if (AddChangedCells(open_)) {
@@ -243,6 +245,7 @@ void GlassPainter::Reopen(PixelRect rect) {
 }
 
 void GlassPainter::FinishFrame(WindowSurface& destination) {
+  keepIsComposition_ = false;
   CoverGlassArea();
   FitArea();
   const Status status = CurrentStatus();
@@ -349,17 +352,20 @@ void GlassPainter::SaveFrame() {
   }
   keep_.CopyFrom(composition_, GlassArea(), 0, 0);
   keepHasBareField_ = phase_ == Phase::Field && blitted_.Empty();
+  keepIsComposition_ = true;
 }
 
 void GlassPainter::RestoreFrame() {
   CoverGlassArea();
   FitArea();
+  // Right after a save (the burst's first frame, and its first after the
+  // collapse) the composition holds the kept pixels already.
   if (keepHasBareField_) {
     // The finished pixels show the same field under their grid and texts.
-    Restore(open_.Rects());
+    if (!keepIsComposition_) Restore(open_.Rects());
     phase_ = Phase::Field;
   } else {
-    composition_.CopyFrom(keep_, GlassArea(), 0, 0);
+    if (!keepIsComposition_) composition_.CopyFrom(keep_, GlassArea(), 0, 0);
     ForgetFrame();
   }
   blitted_.Clear();
@@ -369,6 +375,7 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
   if (cell.Color == 0) {
     return;
   }
+  keepIsComposition_ = false;
   const int side = glass_.CellSize;
   const PixelRect square{x, y, side, side};
   // The tile covers its square whole. Below the status line the pixels under
@@ -383,6 +390,7 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
 }
 
 void GlassPainter::NextBackground() {
+  keepIsComposition_ = false;
   if (pictures_.Next(composition_)) {
     ForgetFrame();
   }
@@ -399,6 +407,7 @@ void GlassPainter::DrawRateText(WindowSurface& destination, int rate) {
 }
 
 void GlassPainter::ForgetFrame() {
+  keepIsComposition_ = false;
   phase_ = Phase::Forgotten;
   keepHasBareField_ = false;
   open_.AddAll();
@@ -418,6 +427,9 @@ void GlassPainter::FitArea() {
   blitted_.Reset(glass_.PixelWidth(), glass_.PixelHeight());
   lastCellSize_ = glass_.CellSize;
   ForgetFrame();
+  // What the keep holds belongs to no frame now. Writing its glass area brings
+  // the store's pages in here, not between two frames of the burst's first save.
+  keep_.Fill(GlassArea(), kBlack);
 }
 
 PixelRect GlassPainter::GlassArea() const { return {0, 0, glass_.PixelWidth(), glass_.PixelHeight()}; }

@@ -144,6 +144,7 @@ class GlassPainter final : public GlassDrawing {
   RowSpans open_;
   RowSpans blitted_;                       // where tiles went since the field was composed or restored
   bool keepHasBareField_ = false;          // the keep surface holds the bare field of the last cells
+  bool keepIsComposition_ = false;         // since the last save nothing has drawn on the composition
   int framesUnchecked_ = 0;                // debug builds: whole frames since the last one recomposed in full
   const WindowSurface* sentTo_ = nullptr;  // where the last frame went
 };
