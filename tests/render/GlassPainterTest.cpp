@@ -334,6 +334,44 @@ TEST_F(GlassPainterTest, SaveAndRestoreCopyTheGlassAreaOnly) {
   }
 }
 
+// A restore right after a save finds the kept pixels in the composition; one
+// after anything has drawn there must copy them back.
+TEST_F(GlassPainterTest, RestoreAfterADrawingSinceTheSaveBringsTheKeptPixelsBack) {
+  struct Case {
+    const char* name;
+    std::function<void(PaintedGlass&)> draw;
+  };
+  const PixelRect square{200, 300, 10, 10};
+  const std::vector<Case> cases{
+      {"nothing", [](PaintedGlass&) {}},
+      {"a tile", [](PaintedGlass& r) { r.painter->BlitTile(200, 300, {0xFF, 0, 0}); }},
+      {"a changed cell", [](PaintedGlass& r) {
+         r.glass.SetCell(20, 30, {0xFF00, 0, 0});
+         r.painter->DrawField();
+       }},
+      {"a tile after a restore", [](PaintedGlass& r) {
+         r.painter->RestoreFrame();
+         r.painter->BlitTile(200, 300, {0xFF, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    NullTextPainter text;
+    PaintedGlass rig(text);
+    rig.painter->DrawAll(rig.window);
+    rig.painter->DrawField();
+    rig.painter->SaveFrame();
+    Surface saved(800, 500);
+    saved.CopyFrom(rig.painter->Composition(), {0, 0, 800, 500}, 0, 0);
+    c.draw(rig);
+    rig.painter->RestoreFrame();
+    for (int y = square.y; y < square.y + square.height; ++y) {
+      for (int x = square.x; x < square.x + square.width; ++x) {
+        ASSERT_EQ(rig.painter->Composition().ColorAt(x, y), saved.ColorAt(x, y)) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(GlassPainterTest, CompositionHoldsTheGlassAreaWithoutAPicture) {
   NullTextPainter text;
   PaintedGlass rig(text, false);
