@@ -92,13 +92,21 @@ void GlassPainter::DrawField() {
   CoverGlassArea();
   FitArea();
   if (AddChangedCells(open_)) {
+    // Where the bare field changed, the pixels are open now.
+    keepBareOutsideOpen_ = keepBareOutsideOpen_ || keepHasBareField_;
     keepHasBareField_ = false;
   }
   // The decorative figure takes its twelve draws whether or not its squares are composed.
   for (size_t i = 0; i < DecorSquares().size(); ++i) {
     TakeTileDraws();
   }
-  ComposeField(open_.Rects());
+  // With the cells unchanged since the keep got their bare field (the burst's
+  // collapse of empty rows), copying it is the cheaper way to compose.
+  if (keepHasBareField_) {
+    Restore(open_.Rects());
+  } else {
+    ComposeField(open_.Rects());
+  }
   phase_ = Phase::Field;
   blitted_.Clear();
 }
@@ -174,17 +182,19 @@ const std::vector<PixelRect>& GlassPainter::DecorSquares() {
   return decor_;
 }
 
-void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) {
+void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) { ComposeField(composition_, rects); }
+
+void GlassPainter::ComposeField(Surface& target, const std::vector<PixelRect>& rects) {
   const std::vector<PixelRect>& decor = DecorSquares();
   for (const PixelRect& rect : rects) {
-    ComposeField(rect, decor);
+    ComposeField(target, rect, decor);
   }
 }
 
 // Within rect, in the full frame's order: the fill, the cells column by column
 // and top to bottom, the decorative figure's squares.
-void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& decor) {
-  composition_.Fill(rect, kBackground);
+void GlassPainter::ComposeField(Surface& target, PixelRect rect, const std::vector<PixelRect>& decor) {
+  target.Fill(rect, kBackground);
   const int side = glass_.CellSize;
   if (side <= 0) {
     return;
@@ -205,7 +215,7 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
       }
       const int64_t y0 = std::max(y, top);
       const int64_t y1 = std::min(y + side, bottom);
-      composition_.CopyFrom(
+      target.CopyFrom(
           tiles_,
           {TileIndex(cell.Color) * side + from - x, static_cast<int>(y0 - y), to - from, static_cast<int>(y1 - y0)},
           from, static_cast<int>(y0));
@@ -217,7 +227,7 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
     const int y0 = std::max(square.y, rect.y);
     const int y1 = std::min(square.y + square.height, rect.y + rect.height);
     if (x0 < x1 && y0 < y1) {
-      composition_.Fill({x0, y0, x1 - x0, y1 - y0}, kBlack);
+      target.Fill({x0, y0, x1 - x0, y1 - y0}, kBlack);
     }
   }
 }
@@ -246,6 +256,7 @@ void GlassPainter::Reopen(PixelRect rect) {
 
 void GlassPainter::FinishFrame(WindowSurface& destination) {
   keepIsComposition_ = false;
+  keepBareOutsideOpen_ = false;  // the open pixels change
   CoverGlassArea();
   FitArea();
   const Status status = CurrentStatus();
@@ -347,12 +358,23 @@ void GlassPainter::DrawStatusLine(const Status& status) {
 void GlassPainter::SaveFrame() {
   CoverGlassArea();
   FitArea();
-  if (phase_ != Phase::Finished) {
-    Reopen(GlassArea());  // the keep surface gets the bare field everywhere
+  if (phase_ == Phase::Finished) {
+    keep_.CopyFrom(composition_, GlassArea(), 0, 0);
+  } else {
+    // The keep gets the bare field everywhere: the open pixels from the
+    // composition, the others composed straight into it (unless it holds them
+    // already), so that the composition keeps its finished pixels.
+    for (const PixelRect& rect : open_.Rects()) {
+      keep_.CopyFrom(composition_, rect, rect.x, rect.y);
+    }
+    if (!keepHasBareField_ && !keepBareOutsideOpen_) {
+      ComposeField(keep_, open_.Missing(GlassArea()));
+    }
   }
-  keep_.CopyFrom(composition_, GlassArea(), 0, 0);
+  keepBareOutsideOpen_ = false;
   keepHasBareField_ = phase_ == Phase::Field && blitted_.Empty();
-  keepIsComposition_ = true;
+  // Either the keep holds the whole composition, or a restore copies only open pixels.
+  keepIsComposition_ = phase_ == Phase::Finished || keepHasBareField_;
 }
 
 void GlassPainter::RestoreFrame() {
@@ -408,6 +430,7 @@ void GlassPainter::DrawRateText(WindowSurface& destination, int rate) {
 
 void GlassPainter::ForgetFrame() {
   keepIsComposition_ = false;
+  keepBareOutsideOpen_ = false;
   phase_ = Phase::Forgotten;
   keepHasBareField_ = false;
   open_.AddAll();
