@@ -34,6 +34,13 @@ class RectBuilder {
     here_.push_back(rects_.size());
     rects_.push_back({left, y, right - left, 1});
   }
+  // Row y holds the same pieces as the row just above: every rectangle that
+  // reaches that row grows by one.
+  void Repeat(int y) {
+    for (const size_t i : here_) ++rects_[i].height;
+    row_ = y;
+  }
+  [[nodiscard]] int Row() const { return row_; }
   [[nodiscard]] std::vector<PixelRect> Take() { return std::move(rects_); }
 
  private:
@@ -175,7 +182,12 @@ std::vector<PixelRect> RowSpans::Missing(PixelRect rect) const {
 std::vector<PixelRect> RowSpans::Rects() const {
   RectBuilder rects;
   for (int y = top_; y < bottom_; ++y) {
-    ForEachRun(rows_[static_cast<size_t>(y)], [&](int left, int right) { rects.Add(y, left, right); });
+    const uint64_t blocks = rows_[static_cast<size_t>(y)];
+    if (blocks != 0 && rects.Row() == y - 1 && blocks == rows_[static_cast<size_t>(y) - 1]) {
+      rects.Repeat(y);
+      continue;
+    }
+    ForEachRun(blocks, [&](int left, int right) { rects.Add(y, left, right); });
   }
   return rects.Take();
 }
