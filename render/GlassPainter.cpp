@@ -450,9 +450,6 @@ void GlassPainter::FitArea() {
   blitted_.Reset(glass_.PixelWidth(), glass_.PixelHeight());
   lastCellSize_ = glass_.CellSize;
   ForgetFrame();
-  // What the keep holds belongs to no frame now. Writing its glass area brings
-  // the store's pages in here, not between two frames of the burst's first save.
-  keep_.Fill(GlassArea(), kBlack);
 }
 
 PixelRect GlassPainter::GlassArea() const { return {0, 0, glass_.PixelWidth(), glass_.PixelHeight()}; }
