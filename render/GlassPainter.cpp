@@ -78,6 +78,7 @@ void GlassPainter::PaintTile(Surface& surface, int x, int y, uint32_t color, int
 }
 
 void GlassPainter::PaintTiles() {
+  keepIsComposition_ = false;
   CoverGlassArea();
   const int side = glass_.CellSize;
   for (int k = 0; k < static_cast<int>(kTileColors.size()); ++k) {
@@ -87,16 +88,25 @@ void GlassPainter::PaintTiles() {
 }
 
 void GlassPainter::DrawField() {
+  keepIsComposition_ = false;
   CoverGlassArea();
   FitArea();
   if (AddChangedCells(open_)) {
+    // Where the bare field changed, the pixels are open now.
+    keepBareOutsideOpen_ = keepBareOutsideOpen_ || keepHasBareField_;
     keepHasBareField_ = false;
   }
   // The decorative figure takes its twelve draws whether or not its squares are composed.
   for (size_t i = 0; i < DecorSquares().size(); ++i) {
     TakeTileDraws();
   }
-  ComposeField(open_.Rects());
+  // With the cells unchanged since the keep got their bare field (the burst's
+  // collapse of empty rows), copying it is the cheaper way to compose.
+  if (keepHasBareField_) {
+    Restore(open_.Rects());
+  } else {
+    ComposeField(open_.Rects());
+  }
   phase_ = Phase::Field;
   blitted_.Clear();
 }
@@ -172,17 +182,19 @@ const std::vector<PixelRect>& GlassPainter::DecorSquares() {
   return decor_;
 }
 
-void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) {
+void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) { ComposeField(composition_, rects); }
+
+void GlassPainter::ComposeField(Surface& target, const std::vector<PixelRect>& rects) {
   const std::vector<PixelRect>& decor = DecorSquares();
   for (const PixelRect& rect : rects) {
-    ComposeField(rect, decor);
+    ComposeField(target, rect, decor);
   }
 }
 
 // Within rect, in the full frame's order: the fill, the cells column by column
 // and top to bottom, the decorative figure's squares.
-void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& decor) {
-  composition_.Fill(rect, kBackground);
+void GlassPainter::ComposeField(Surface& target, PixelRect rect, const std::vector<PixelRect>& decor) {
+  target.Fill(rect, kBackground);
   const int side = glass_.CellSize;
   if (side <= 0) {
     return;
@@ -203,7 +215,7 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
       }
       const int64_t y0 = std::max(y, top);
       const int64_t y1 = std::min(y + side, bottom);
-      composition_.CopyFrom(
+      target.CopyFrom(
           tiles_,
           {TileIndex(cell.Color) * side + from - x, static_cast<int>(y0 - y), to - from, static_cast<int>(y1 - y0)},
           from, static_cast<int>(y0));
@@ -215,7 +227,7 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
     const int y0 = std::max(square.y, rect.y);
     const int y1 = std::min(square.y + square.height, rect.y + rect.height);
     if (x0 < x1 && y0 < y1) {
-      composition_.Fill({x0, y0, x1 - x0, y1 - y0}, kBlack);
+      target.Fill({x0, y0, x1 - x0, y1 - y0}, kBlack);
     }
   }
 }
@@ -243,6 +255,8 @@ void GlassPainter::Reopen(PixelRect rect) {
 }
 
 void GlassPainter::FinishFrame(WindowSurface& destination) {
+  keepIsComposition_ = false;
+  keepBareOutsideOpen_ = false;  // the open pixels change
   CoverGlassArea();
   FitArea();
   const Status status = CurrentStatus();
@@ -386,22 +400,36 @@ void GlassPainter::DrawStatusLine(const Status& status, int first) {
 void GlassPainter::SaveFrame() {
   CoverGlassArea();
   FitArea();
-  if (phase_ != Phase::Finished) {
-    Reopen(GlassArea());  // the keep surface gets the bare field everywhere
+  if (phase_ == Phase::Finished) {
+    keep_.CopyFrom(composition_, GlassArea(), 0, 0);
+  } else {
+    // The keep gets the bare field everywhere: the open pixels from the
+    // composition, the others composed straight into it (unless it holds them
+    // already), so that the composition keeps its finished pixels.
+    for (const PixelRect& rect : open_.Rects()) {
+      keep_.CopyFrom(composition_, rect, rect.x, rect.y);
+    }
+    if (!keepHasBareField_ && !keepBareOutsideOpen_) {
+      ComposeField(keep_, open_.Missing(GlassArea()));
+    }
   }
-  keep_.CopyFrom(composition_, GlassArea(), 0, 0);
+  keepBareOutsideOpen_ = false;
   keepHasBareField_ = phase_ == Phase::Field && blitted_.Empty();
+  // Either the keep holds the whole composition, or a restore copies only open pixels.
+  keepIsComposition_ = phase_ == Phase::Finished || keepHasBareField_;
 }
 
 void GlassPainter::RestoreFrame() {
   CoverGlassArea();
   FitArea();
+  // Right after a save (the burst's first frame, and its first after the
+  // collapse) the composition holds the kept pixels already.
   if (keepHasBareField_) {
     // The finished pixels show the same field under their grid and texts.
-    Restore(open_.Rects());
+    if (!keepIsComposition_) Restore(open_.Rects());
     phase_ = Phase::Field;
   } else {
-    composition_.CopyFrom(keep_, GlassArea(), 0, 0);
+    if (!keepIsComposition_) composition_.CopyFrom(keep_, GlassArea(), 0, 0);
     ForgetFrame();
   }
   blitted_.Clear();
@@ -411,6 +439,7 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
   if (cell.Color == 0) {
     return;
   }
+  keepIsComposition_ = false;
   const int side = glass_.CellSize;
   const PixelRect square{x, y, side, side};
   // The tile covers its square whole. Below the status line the pixels under
@@ -425,6 +454,7 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
 }
 
 void GlassPainter::NextBackground() {
+  keepIsComposition_ = false;
   if (pictures_.Next(composition_)) {
     ForgetFrame();
   }
@@ -441,6 +471,8 @@ void GlassPainter::DrawRateText(WindowSurface& destination, int rate) {
 }
 
 void GlassPainter::ForgetFrame() {
+  keepIsComposition_ = false;
+  keepBareOutsideOpen_ = false;
   phase_ = Phase::Forgotten;
   keepHasBareField_ = false;
   open_.AddAll();

@@ -94,7 +94,8 @@ class GlassPainter final : public GlassDrawing {
   [[nodiscard]] const std::vector<PixelRect>& DecorSquares();
   // Background, the last frame's cells and decorative figure in these rectangles; no draws.
   void ComposeField(const std::vector<PixelRect>& rects);
-  void ComposeField(PixelRect rect, const std::vector<PixelRect>& decor);
+  void ComposeField(Surface& target, const std::vector<PixelRect>& rects);
+  void ComposeField(Surface& target, PixelRect rect, const std::vector<PixelRect>& decor);
   void Restore(const std::vector<PixelRect>& rects);
   // The finished pixels of rect get their bare field back and become open.
   void Reopen(PixelRect rect);
@@ -163,6 +164,8 @@ class GlassPainter final : public GlassDrawing {
   RowSpans open_;
   RowSpans blitted_;                       // where tiles went since the field was composed or restored
   bool keepHasBareField_ = false;          // the keep surface holds the bare field of the last cells
+  bool keepBareOutsideOpen_ = false;       // or does but where cells changed, which are all open
+  bool keepIsComposition_ = false;         // a restore would copy what the composition holds already
   int framesUnchecked_ = 0;                // debug builds: whole frames since the last one recomposed in full
   const WindowSurface* sentTo_ = nullptr;  // where the last frame went
 };

@@ -37,6 +37,13 @@ class RectBuilder {
     here_.push_back(rects_.size());
     rects_.push_back({left, y, right - left, 1});
   }
+  // Row y holds the same pieces as the row just above: every rectangle that
+  // reaches that row grows by one.
+  void Repeat(int y) {
+    for (const size_t i : here_) ++rects_[i].height;
+    row_ = y;
+  }
+  [[nodiscard]] int Row() const { return row_; }
 
  private:
   std::vector<PixelRect>& rects_;
@@ -183,7 +190,12 @@ const std::vector<PixelRect>& RowSpans::Rects() const {
   if (rectsKnown_) return rects_;
   RectBuilder rects(rects_);
   for (int y = top_; y < bottom_; ++y) {
-    ForEachRun(rows_[static_cast<size_t>(y)], [&](int left, int right) { rects.Add(y, left, right); });
+    const uint64_t blocks = rows_[static_cast<size_t>(y)];
+    if (blocks != 0 && rects.Row() == y - 1 && blocks == rows_[static_cast<size_t>(y) - 1]) {
+      rects.Repeat(y);
+      continue;
+    }
+    ForEachRun(blocks, [&](int left, int right) { rects.Add(y, left, right); });
   }
   rectsKnown_ = true;
   return rects_;
