@@ -20,6 +20,7 @@
 
 #include "app/DirectPresenter.h"
 #include "app/KeyRouter.h"
+#include "app/LoopTimer.h"
 #include "app/TickLog.h"
 #include "app/VordexMFCDoc.h"
 #include "game/GameSession.h"
@@ -114,15 +115,21 @@ void CVordexMFCView::OnInitialUpdate() {
 
 void CVordexMFCView::StartTimer1(int milliseconds) {
   if (timer1_ != 0) killTimer(timer1_);
+  timer1_ = 0;
   timer1Period_ = milliseconds;
-  timer1_ = startTimer(milliseconds, Qt::PreciseTimer);
+  loopTimer1_ = LoopTimer::Start(std::chrono::milliseconds(milliseconds), [this] { OnTimer1(); });
+  if (!loopTimer1_) timer1_ = startTimer(milliseconds, Qt::PreciseTimer);
+}
+
+void CVordexMFCView::OnTimer1() {
+  inTimer1_ = true;
+  DeliverTimer1();
+  inTimer1_ = false;
 }
 
 void CVordexMFCView::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == timer1_) {
-    inTimer1_ = true;
-    DeliverTimer1();
-    inTimer1_ = false;
+  if (timer1_ != 0 && event->timerId() == timer1_) {
+    OnTimer1();
   } else if (event->timerId() == timer1StandIn_) {
     if (!standInAligned_) {
       killTimer(timer1StandIn_);
@@ -147,7 +154,12 @@ void CVordexMFCView::DeliverTimer1() {
 // the game over's wait), and it goes on from there at timer 1's period.
 void CVordexMFCView::StartTimer1StandIn() {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  const int due = dispatcher != nullptr ? std::max(dispatcher->remainingTime(timer1_), 0) : 0;
+  int due = 0;
+  if (loopTimer1_) {
+    due = static_cast<int>(loopTimer1_->Remaining().count());
+  } else if (dispatcher != nullptr) {
+    due = std::max(dispatcher->remainingTime(timer1_), 0);
+  }
   timer1StandIn_ = startTimer(due, Qt::PreciseTimer);
   standInAligned_ = false;
 }
@@ -210,7 +222,7 @@ void CVordexMFCView::PaintFrame() {
 
 void CVordexMFCView::ShowDamage(const Damage& damage) {
   if (direct_->Present(damage)) {
-    FrameShown(RegionOf(damage) & rect());
+    FrameShown(shownListener_ ? RegionOf(damage) & rect() : QRegion());
     return;
   }
   const QRegion region = RegionOf(damage);

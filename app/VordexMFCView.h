@@ -21,6 +21,7 @@ class CVordexMFCDoc;
 class DirectPresenter;
 class GameLayer;
 class KeyRouter;
+class LoopTimer;
 class QSocketNotifier;
 class TickLog;
 
@@ -76,7 +77,10 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // Timer 1 runs on a timer of the event loop's own where it can (LoopTimer),
+  // on a Qt timer elsewhere.
   void StartTimer1(int milliseconds);
+  void OnTimer1();
   // Timer 1's expiry: one tick, through the layer.
   void DeliverTimer1();
   // Qt does not deliver a timer again while its handler runs, and a game over
@@ -91,7 +95,7 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void ShowDamage(const Damage& damage);
   [[nodiscard]] bool PresentToBackingStore(const QRegion& region);
   void RefreshStore();
-  // A frame reached the visible window, in region.
+  // A frame reached the visible window, in region (made only for a listener).
   void FrameShown(const QRegion& region);
   // The surface's pixels under target (in the store's coordinates, the view at offset) onto device.
   void CopyToStore(QPaintDevice& device, const QRegion& target, QPoint offset) const;
@@ -116,7 +120,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   bool frameShown_ = false;
   std::unique_ptr<DirectPresenter> direct_;
   CVordexMFCDoc* document_ = nullptr;
-  int timer1_ = 0;
+  std::unique_ptr<LoopTimer> loopTimer1_;
+  int timer1_ = 0;  // the Qt timer, where no LoopTimer can run
   int timer2_ = 0;
   int timer1Period_ = 0;
   int timer1StandIn_ = 0;

@@ -89,7 +89,7 @@ struct QtTextPainter::Impl {
     QImage image;
     int width = 0;
   };
-  static constexpr int kMargin = 8;
+  static constexpr int kMargin = TextPainter::kOverhang;
   static constexpr size_t kMaxRendered = 128;
 
   std::array<Face, kFonts.size()> faces{{

@@ -14,6 +14,10 @@ enum class TextFont {
 // Text on a surface, through the platform's font machinery. Texts are UTF-8.
 class TextPainter {
  public:
+  // No text draws further than this from its character cells: glyphs that
+  // reach past them are cut there.
+  static constexpr int kOverhang = 8;
+
   virtual ~TextPainter() = default;
   // Draws with the top left of the character cells at (x, y) on a transparent
   // background; returns x plus the text's width.

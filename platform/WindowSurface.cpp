@@ -81,7 +81,9 @@ Damage WindowSurface::TakeOverdrawn() { return std::exchange(overdrawn_, {}); }
 
 void WindowSurface::Present() {
   if (Held() || damage_.Empty()) return;
-  const Damage shown = std::exchange(damage_, {});
+  // The two keep their storage from frame to frame.
+  std::swap(damage_, shown_);
   const PresentHold showing(*this);
-  Show(shown);
+  Show(shown_);
+  shown_.Clear();
 }

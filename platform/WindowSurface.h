@@ -72,6 +72,7 @@ class WindowSurface {
  private:
   Surface pixels_;
   Damage damage_;
+  Damage shown_;  // what Show is showing
   Damage overdrawn_;
   int holds_ = 0;
   bool comparing_ = true;

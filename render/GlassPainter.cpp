@@ -78,6 +78,7 @@ void GlassPainter::PaintTile(Surface& surface, int x, int y, uint32_t color, int
 }
 
 void GlassPainter::PaintTiles() {
+  keepIsComposition_ = false;
   CoverGlassArea();
   const int side = glass_.CellSize;
   for (int k = 0; k < static_cast<int>(kTileColors.size()); ++k) {
@@ -87,16 +88,25 @@ void GlassPainter::PaintTiles() {
 }
 
 void GlassPainter::DrawField() {
+  keepIsComposition_ = false;
   CoverGlassArea();
   FitArea();
   if (AddChangedCells(open_)) {
+    // Where the bare field changed, the pixels are open now.
+    keepBareOutsideOpen_ = keepBareOutsideOpen_ || keepHasBareField_;
     keepHasBareField_ = false;
   }
   // The decorative figure takes its twelve draws whether or not its squares are composed.
   for (size_t i = 0; i < DecorSquares().size(); ++i) {
     TakeTileDraws();
   }
-  ComposeField(open_.Rects());
+  // With the cells unchanged since the keep got their bare field (the burst's
+  // collapse of empty rows), copying it is the cheaper way to compose.
+  if (keepHasBareField_) {
+    Restore(open_.Rects());
+  } else {
+    ComposeField(open_.Rects());
+  }
   phase_ = Phase::Field;
   blitted_.Clear();
 }
@@ -172,17 +182,19 @@ const std::vector<PixelRect>& GlassPainter::DecorSquares() {
   return decor_;
 }
 
-void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) {
+void GlassPainter::ComposeField(const std::vector<PixelRect>& rects) { ComposeField(composition_, rects); }
+
+void GlassPainter::ComposeField(Surface& target, const std::vector<PixelRect>& rects) {
   const std::vector<PixelRect>& decor = DecorSquares();
   for (const PixelRect& rect : rects) {
-    ComposeField(rect, decor);
+    ComposeField(target, rect, decor);
   }
 }
 
 // Within rect, in the full frame's order: the fill, the cells column by column
 // and top to bottom, the decorative figure's squares.
-void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& decor) {
-  composition_.Fill(rect, kBackground);
+void GlassPainter::ComposeField(Surface& target, PixelRect rect, const std::vector<PixelRect>& decor) {
+  target.Fill(rect, kBackground);
   const int side = glass_.CellSize;
   if (side <= 0) {
     return;
@@ -203,7 +215,7 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
       }
       const int64_t y0 = std::max(y, top);
       const int64_t y1 = std::min(y + side, bottom);
-      composition_.CopyFrom(
+      target.CopyFrom(
           tiles_,
           {TileIndex(cell.Color) * side + from - x, static_cast<int>(y0 - y), to - from, static_cast<int>(y1 - y0)},
           from, static_cast<int>(y0));
@@ -215,7 +227,7 @@ void GlassPainter::ComposeField(PixelRect rect, const std::vector<PixelRect>& de
     const int y0 = std::max(square.y, rect.y);
     const int y1 = std::min(square.y + square.height, rect.y + rect.height);
     if (x0 < x1 && y0 < y1) {
-      composition_.Fill({x0, y0, x1 - x0, y1 - y0}, kBlack);
+      target.Fill({x0, y0, x1 - x0, y1 - y0}, kBlack);
     }
   }
 }
@@ -243,6 +255,8 @@ void GlassPainter::Reopen(PixelRect rect) {
 }
 
 void GlassPainter::FinishFrame(WindowSurface& destination) {
+  keepIsComposition_ = false;
+  keepBareOutsideOpen_ = false;  // the open pixels change
   CoverGlassArea();
   FitArea();
   const Status status = CurrentStatus();
@@ -252,12 +266,14 @@ void GlassPainter::FinishFrame(WindowSurface& destination) {
     // A second finish draws the texts over themselves, as a full frame would:
     // what the pixels show is no known frame any more.
     ForgetFrame();
+  } else if (status != lastStatus_ && textsKnown_ && !open_.Meets(StatusLine())) {
+    RedrawChangedTexts(status);
   } else if (status != lastStatus_ || open_.Meets(StatusLine())) {
     Reopen(StatusLine());
   }
   if (open_.Covers(StatusLine())) {
     DrawGrid(StatusLine());
-    DrawStatusLine(status);
+    DrawStatusLine(status, 0);
   }
   lastStatus_ = status;
   GridAndSend(destination);
@@ -325,7 +341,44 @@ GlassPainter::Status GlassPainter::CurrentStatus() const {
   return {glass_.Score, glass_.Lines, glass_.Level, WholeSeconds(glass_.PlayTime)};
 }
 
-void GlassPainter::DrawStatusLine(const Status& status) {
+// Only the texts from the first that changed on: the pixels from their boxes
+// to the line's end get the bare field back, and grid and texts are drawn there.
+void GlassPainter::RedrawChangedTexts(const Status& status) {
+  const int first = RedrawnFrom(FirstChangedText(status));
+  const int left = BlockStart(TextBox(first).x);
+  const PixelRect tail{left, 0, glass_.PixelWidth() - left, kStatusRows};
+  Reopen(tail);
+  if (open_.Covers(StatusLine())) return;  // the whole line is drawn then
+  DrawGrid(tail);
+  DrawStatusLine(status, first);
+}
+
+int GlassPainter::FirstChangedText(const Status& status) const {
+  if (status.score != lastStatus_.score) return 0;
+  if (status.lines != lastStatus_.lines) return 1;
+  if (status.level != lastStatus_.level) return 2;
+  return 3;
+}
+
+PixelRect GlassPainter::TextBox(int index) const {
+  const TextSpan& span = texts_[static_cast<size_t>(index)];
+  return {span.left - TextPainter::kOverhang, 0, span.right - span.left + 2 * TextPainter::kOverhang, kStatusRows};
+}
+
+// The open pixels come in whole blocks of columns: a text whose box reaches
+// into the block where the first redrawn one begins is drawn again too.
+int GlassPainter::RedrawnFrom(int first) const {
+  while (first > 0) {
+    const PixelRect before = TextBox(first - 1);
+    if (before.x + before.width <= BlockStart(TextBox(first).x)) break;
+    --first;
+  }
+  return first;
+}
+
+int GlassPainter::BlockStart(int x) const { return std::max(x, 0) / open_.BlockWidth() * open_.BlockWidth(); }
+
+void GlassPainter::DrawStatusLine(const Status& status, int first) {
   // Each buffer holds the longest number part: every number at its full eleven characters.
   char numbers[4][32];
   std::snprintf(numbers[0], sizeof numbers[0], " %06i", status.score);
@@ -335,31 +388,48 @@ void GlassPainter::DrawStatusLine(const Status& status) {
   // The lines and level texts begin with a space.
   const std::array<std::string, 4> texts{labels_.score + numbers[0], " " + labels_.lines + numbers[1],
                                          " " + labels_.level + numbers[2], labels_.time + numbers[3]};
-  int x = kStatusLeft - kStatusGap;
-  for (const std::string& text : texts) {
-    x = text_.DrawText(composition_, TextFont::Status, x + kStatusGap, 0, text, kWhite);
+  int x = first == 0 ? kStatusLeft - kStatusGap : texts_[static_cast<size_t>(first - 1)].right;
+  for (size_t i = static_cast<size_t>(first); i < texts.size(); ++i) {
+    texts_[i].left = x + kStatusGap;
+    x = text_.DrawText(composition_, TextFont::Status, texts_[i].left, 0, texts[i], kWhite);
+    texts_[i].right = x;
   }
+  textsKnown_ = true;
 }
 
 void GlassPainter::SaveFrame() {
   CoverGlassArea();
   FitArea();
-  if (phase_ != Phase::Finished) {
-    Reopen(GlassArea());  // the keep surface gets the bare field everywhere
+  if (phase_ == Phase::Finished) {
+    keep_.CopyFrom(composition_, GlassArea(), 0, 0);
+  } else {
+    // The keep gets the bare field everywhere: the open pixels from the
+    // composition, the others composed straight into it (unless it holds them
+    // already), so that the composition keeps its finished pixels.
+    for (const PixelRect& rect : open_.Rects()) {
+      keep_.CopyFrom(composition_, rect, rect.x, rect.y);
+    }
+    if (!keepHasBareField_ && !keepBareOutsideOpen_) {
+      ComposeField(keep_, open_.Missing(GlassArea()));
+    }
   }
-  keep_.CopyFrom(composition_, GlassArea(), 0, 0);
+  keepBareOutsideOpen_ = false;
   keepHasBareField_ = phase_ == Phase::Field && blitted_.Empty();
+  // Either the keep holds the whole composition, or a restore copies only open pixels.
+  keepIsComposition_ = phase_ == Phase::Finished || keepHasBareField_;
 }
 
 void GlassPainter::RestoreFrame() {
   CoverGlassArea();
   FitArea();
+  // Right after a save (the burst's first frame, and its first after the
+  // collapse) the composition holds the kept pixels already.
   if (keepHasBareField_) {
     // The finished pixels show the same field under their grid and texts.
-    Restore(open_.Rects());
+    if (!keepIsComposition_) Restore(open_.Rects());
     phase_ = Phase::Field;
   } else {
-    composition_.CopyFrom(keep_, GlassArea(), 0, 0);
+    if (!keepIsComposition_) composition_.CopyFrom(keep_, GlassArea(), 0, 0);
     ForgetFrame();
   }
   blitted_.Clear();
@@ -369,6 +439,7 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
   if (cell.Color == 0) {
     return;
   }
+  keepIsComposition_ = false;
   const int side = glass_.CellSize;
   const PixelRect square{x, y, side, side};
   // The tile covers its square whole. Below the status line the pixels under
@@ -383,6 +454,7 @@ void GlassPainter::BlitTile(int x, int y, const GlassCell& cell) {
 }
 
 void GlassPainter::NextBackground() {
+  keepIsComposition_ = false;
   if (pictures_.Next(composition_)) {
     ForgetFrame();
   }
@@ -399,6 +471,8 @@ void GlassPainter::DrawRateText(WindowSurface& destination, int rate) {
 }
 
 void GlassPainter::ForgetFrame() {
+  keepIsComposition_ = false;
+  keepBareOutsideOpen_ = false;
   phase_ = Phase::Forgotten;
   keepHasBareField_ = false;
   open_.AddAll();
@@ -447,7 +521,7 @@ void GlassPainter::CheckAgainstFullFrame(const Status& status) {
   finished.CopyFrom(composition_, area, 0, 0);
   ComposeField({area});
   DrawGrid(area);
-  DrawStatusLine(status);
+  DrawStatusLine(status, 0);
   bool same = true;
   for (int y = 0; y < area.height && same; ++y) {
     same = std::memcmp(composition_.Bits() + static_cast<size_t>(y) * composition_.Width(),

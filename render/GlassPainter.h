@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -93,7 +94,8 @@ class GlassPainter final : public GlassDrawing {
   [[nodiscard]] const std::vector<PixelRect>& DecorSquares();
   // Background, the last frame's cells and decorative figure in these rectangles; no draws.
   void ComposeField(const std::vector<PixelRect>& rects);
-  void ComposeField(PixelRect rect, const std::vector<PixelRect>& decor);
+  void ComposeField(Surface& target, const std::vector<PixelRect>& rects);
+  void ComposeField(Surface& target, PixelRect rect, const std::vector<PixelRect>& decor);
   void Restore(const std::vector<PixelRect>& rects);
   // The finished pixels of rect get their bare field back and become open.
   void Reopen(PixelRect rect);
@@ -104,7 +106,18 @@ class GlassPainter final : public GlassDrawing {
   void AddCellSquare(RowSpans& area, int column, int row, const GlassCell& cell) const;
   void DrawGrid(PixelRect rect);
   [[nodiscard]] Status CurrentStatus() const;
-  void DrawStatusLine(const Status& status);
+  // The status texts from first on, the texts before it as they were last drawn.
+  void DrawStatusLine(const Status& status, int first);
+  // The status texts that changed, and those after them, drawn again.
+  void RedrawChangedTexts(const Status& status);
+  // Which of the four texts is the first to differ from the last status.
+  [[nodiscard]] int FirstChangedText(const Status& status) const;
+  // Where a text as last drawn may have drawn, across the status line's rows.
+  [[nodiscard]] PixelRect TextBox(int index) const;
+  // The first text to draw again when those from first on change.
+  [[nodiscard]] int RedrawnFrom(int first) const;
+  // The first column of the open pixels' block that holds column x.
+  [[nodiscard]] int BlockStart(int x) const;
   // Grid on the open pixels below the status line, and those pixels and
   // whatever else the window lacks to the destination.
   void GridAndSend(WindowSurface& destination);
@@ -138,12 +151,21 @@ class GlassPainter final : public GlassDrawing {
   std::vector<GlassCell> lastCells_;    // the glass's layout: row by row
   std::vector<uint32_t> lastVersions_;  // the glass's row versions lastCells_ was taken at
   Status lastStatus_;
+  // Where each status text was last drawn: its cell's columns.
+  struct TextSpan {
+    int left = 0;
+    int right = 0;
+  };
+  std::array<TextSpan, 4> texts_{};
+  bool textsKnown_ = false;
   int lastCellSize_ = 0;
   std::vector<PixelRect> decor_;  // DecorSquares at decorSide_
   int decorSide_ = -1;
   RowSpans open_;
   RowSpans blitted_;                       // where tiles went since the field was composed or restored
   bool keepHasBareField_ = false;          // the keep surface holds the bare field of the last cells
+  bool keepBareOutsideOpen_ = false;       // or does but where cells changed, which are all open
+  bool keepIsComposition_ = false;         // a restore would copy what the composition holds already
   int framesUnchecked_ = 0;                // debug builds: whole frames since the last one recomposed in full
   const WindowSurface* sentTo_ = nullptr;  // where the last frame went
 };

@@ -11,6 +11,9 @@ namespace {
 // ended in the row just above makes that one a row taller.
 class RectBuilder {
  public:
+  // Builds into rects, which it empties first.
+  explicit RectBuilder(std::vector<PixelRect>& rects) : rects_(rects) { rects_.clear(); }
+
   void Add(int y, int left, int right) {
     if (right <= left) return;
     if (y != row_) {
@@ -34,10 +37,16 @@ class RectBuilder {
     here_.push_back(rects_.size());
     rects_.push_back({left, y, right - left, 1});
   }
-  [[nodiscard]] std::vector<PixelRect> Take() { return std::move(rects_); }
+  // Row y holds the same pieces as the row just above: every rectangle that
+  // reaches that row grows by one.
+  void Repeat(int y) {
+    for (const size_t i : here_) ++rects_[i].height;
+    row_ = y;
+  }
+  [[nodiscard]] int Row() const { return row_; }
 
  private:
-  std::vector<PixelRect> rects_;
+  std::vector<PixelRect>& rects_;
   std::vector<size_t> above_;  // the rectangles that reach the row above
   std::vector<size_t> here_;   // those that reach this row
   int row_ = -2;
@@ -66,6 +75,7 @@ void RowSpans::Reset(int width, int height) {
   for (int x = 0; x < width_; ++x) blockOf_[static_cast<size_t>(x)] = static_cast<uint8_t>(x / block_);
   rows_.assign(static_cast<size_t>(std::max(height, 0)), 0);
   top_ = bottom_ = 0;
+  rectsKnown_ = false;
 }
 
 bool RowSpans::Clip(PixelRect& rect) const {
@@ -99,6 +109,7 @@ void RowSpans::ForEachRun(uint64_t blocks, Visit visit) const {
 
 void RowSpans::Add(PixelRect rect) {
   if (!Clip(rect)) return;
+  rectsKnown_ = false;
   if (top_ == bottom_) {
     top_ = rect.y;
     bottom_ = rect.y + rect.height;
@@ -122,6 +133,7 @@ void RowSpans::Add(PixelRect rect) {
 }
 
 void RowSpans::Add(const RowSpans& other) {
+  rectsKnown_ = false;
   if (other.block_ != block_) {
     for (const PixelRect& rect : other.Rects()) Add(rect);
     return;
@@ -140,6 +152,7 @@ void RowSpans::Add(const RowSpans& other) {
 void RowSpans::Clear() {
   std::fill(rows_.begin() + top_, rows_.begin() + bottom_, 0);
   top_ = bottom_ = 0;
+  rectsKnown_ = false;
 }
 
 bool RowSpans::Meets(PixelRect rect) const {
@@ -162,20 +175,28 @@ bool RowSpans::Covers(PixelRect rect) const {
 }
 
 std::vector<PixelRect> RowSpans::Missing(PixelRect rect) const {
-  RectBuilder missing;
-  if (!Clip(rect)) return missing.Take();
+  std::vector<PixelRect> rects;
+  RectBuilder missing(rects);
+  if (!Clip(rect)) return rects;
   const uint64_t blocks = Blocks(rect);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     const uint64_t row = rows_[static_cast<size_t>(y)];
     ForEachRun(JoinNarrowGaps(row | blocks) & ~row, [&](int left, int right) { missing.Add(y, left, right); });
   }
-  return missing.Take();
+  return rects;
 }
 
-std::vector<PixelRect> RowSpans::Rects() const {
-  RectBuilder rects;
+const std::vector<PixelRect>& RowSpans::Rects() const {
+  if (rectsKnown_) return rects_;
+  RectBuilder rects(rects_);
   for (int y = top_; y < bottom_; ++y) {
-    ForEachRun(rows_[static_cast<size_t>(y)], [&](int left, int right) { rects.Add(y, left, right); });
+    const uint64_t blocks = rows_[static_cast<size_t>(y)];
+    if (blocks != 0 && rects.Row() == y - 1 && blocks == rows_[static_cast<size_t>(y) - 1]) {
+      rects.Repeat(y);
+      continue;
+    }
+    ForEachRun(blocks, [&](int left, int right) { rects.Add(y, left, right); });
   }
-  return rects.Take();
+  rectsKnown_ = true;
+  return rects_;
 }

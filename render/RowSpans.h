@@ -33,8 +33,9 @@ class RowSpans {
   [[nodiscard]] bool Covers(PixelRect rect) const;
   // The pixels that Add(rect) would bring into the set, as rectangles.
   [[nodiscard]] std::vector<PixelRect> Missing(PixelRect rect) const;
-  // The set as rectangles, each a run of rows with the same run of blocks.
-  [[nodiscard]] std::vector<PixelRect> Rects() const;
+  // The set as rectangles, each a run of rows with the same run of blocks;
+  // made again only after the set changed, and good until it does.
+  [[nodiscard]] const std::vector<PixelRect>& Rects() const;
 
  private:
   // rect within the glass area; false when nothing is left.
@@ -52,4 +53,6 @@ class RowSpans {
   // The rows outside [top_, bottom_) hold nothing.
   int top_ = 0;
   int bottom_ = 0;
+  mutable std::vector<PixelRect> rects_;  // Rects() as last made
+  mutable bool rectsKnown_ = false;
 };

@@ -61,7 +61,8 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnClose();
       return 0;
     case WM_GETMINMAXINFO: {
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      // LPARAM carries the structure's address, as Windows defines the message.
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);  // NOLINT(performance-no-int-to-ptr)
       limits->ptMaxSize.y = kMaximizedHeight;
       limits->ptMinTrackSize.y = kMinTrackHeight;
       break;

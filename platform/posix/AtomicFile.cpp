@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -65,11 +66,17 @@ constexpr const char* kTemporarySuffix = ".vordex-tmp";
 // Turns path into the name a chain of symbolic links ends at, which need not
 // exist (a link to a file not yet made); path stays when it is no link. Fails
 // with UnsafeLink for a link that may not be followed, and with failure (and
-// its errno) when the chain is too long or a link cannot be read.
-[[nodiscard]] FileOutcome FollowLinks(std::string& path, FileOutcome::Kind failure) {
+// its errno) when the chain is too long or a link cannot be read. end, when
+// given, receives what the name it ends at is, or false when that is nothing.
+[[nodiscard]] FileOutcome FollowLinks(std::string& path, FileOutcome::Kind failure,
+                                      std::optional<struct stat>* end = nullptr) {
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    const bool exists = ::lstat(path.c_str(), &info) == 0;
+    if (!exists || !S_ISLNK(info.st_mode)) {
+      if (end != nullptr) *end = exists ? std::optional(info) : std::nullopt;
+      return {};
+    }
     if (!MayFollow(path, info)) return Failed(FileOutcome::Kind::UnsafeLink, 0);
     char target[PATH_MAX];
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
@@ -255,13 +262,12 @@ WrittenFiles& TheWrittenFiles() {
   return written;
 }
 
-[[nodiscard]] bool StillAsWritten(const std::string& target, std::span<const std::byte> bytes,
+// now: what the file is, as the links were followed to it.
+[[nodiscard]] bool StillAsWritten(const std::optional<struct stat>& now, std::span<const std::byte> bytes,
                                   const LastWritten& last) {
-  struct stat now {};
   // memcmp: the element-wise compare of std::byte is not vectorised, and the snapshot is 48,000 bytes.
-  return bytes.size() == last.bytes.size() &&
-         (bytes.empty() || std::memcmp(bytes.data(), last.bytes.data(), bytes.size()) == 0) &&
-         ::lstat(target.c_str(), &now) == 0 && Identity(now) == last.identity;
+  return now && Identity(*now) == last.identity && bytes.size() == last.bytes.size() &&
+         (bytes.empty() || std::memcmp(bytes.data(), last.bytes.data(), bytes.size()) == 0);
 }
 
 }  // namespace
@@ -296,8 +302,9 @@ FileOutcome WriteFileAtomicallyIfChanged(const std::string& path, std::span<cons
   const std::lock_guard lock(memory.mutex);
   const auto last = memory.files.find(path);
   std::string target = path;
-  FileOutcome outcome = FollowLinks(target, FileOutcome::Kind::CannotWrite);
-  if (outcome.Done() && last != memory.files.end() && StillAsWritten(target, bytes, last->second)) return outcome;
+  std::optional<struct stat> now;
+  FileOutcome outcome = FollowLinks(target, FileOutcome::Kind::CannotWrite, &now);
+  if (outcome.Done() && last != memory.files.end() && StillAsWritten(now, bytes, last->second)) return outcome;
   struct stat written {};
   if (outcome.Done()) outcome = Replace(target, bytes, durable, lockWait, written);
   if (!outcome.Done()) {

@@ -27,7 +27,7 @@ constexpr std::array<FontRequest, 3> kFonts{{
 }};
 
 // Glyphs may reach a little past their cell.
-constexpr int kMargin = 8;
+constexpr int kMargin = TextPainter::kOverhang;
 // No text of the game is wider than this; a longer one is cut there.
 constexpr int kMaxTextWidth = 4096;
 

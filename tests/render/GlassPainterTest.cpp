@@ -283,6 +283,13 @@ TEST_F(GlassPainterTest, APaintAfterTheFirstSendsOnlyThePixelsThatChanged) {
        20},
       {"a cell emptied", [](CGlass& g) { g.SetCell(30, 20, {}); }, false, {300, 200, 10, 10}, 100},
       {"the score", [](CGlass& g) { g.Score = 1234; }, false, {0, 0, 800, GlassPainter::kStatusRows}, 800 * 48},
+      // The time is the last text, from about x 650 (its seconds lie past the
+      // glass's edge): only it is drawn again.
+      {"a minute of play",
+       [](CGlass& g) { g.PlayTime = 60.0; },
+       false,
+       {600, 0, 200, GlassPainter::kStatusRows},
+       200 * 48},
       // Its box from y 100, and the margin the text painter keeps for overhanging glyphs.
       {"the pause text", [](CGlass&) {}, true, {0, 90, 800, 410}, 800 * 100},
   };
@@ -329,6 +336,102 @@ TEST_F(GlassPainterTest, SaveAndRestoreCopyTheGlassAreaOnly) {
       ASSERT_EQ(composition.ColorAt(x, y), inside ? saved.ColorAt(x, y) : kMark) << x << "," << y;
       if (!inside) {
         ASSERT_EQ(rig.painter->Keep().ColorAt(x, y), kBlack) << "keep outside the glass area";
+      }
+    }
+  }
+}
+
+// A restore right after a save finds the kept pixels where it would copy them;
+// one after anything has drawn there must copy them back.
+TEST_F(GlassPainterTest, RestoreAfterADrawingSinceTheSaveBringsTheKeptPixelsBack) {
+  struct Case {
+    const char* name;
+    std::function<void(PaintedGlass&)> draw;
+  };
+  const PixelRect square{200, 300, 10, 10};
+  const std::vector<Case> cases{
+      {"a tile", [](PaintedGlass& r) { r.painter->BlitTile(200, 300, {0xFF, 0, 0}); }},
+      {"a changed cell", [](PaintedGlass& r) {
+         r.glass.SetCell(20, 30, {0xFF00, 0, 0});
+         r.painter->DrawField();
+       }},
+      {"a tile after a restore", [](PaintedGlass& r) {
+         r.painter->RestoreFrame();
+         r.painter->BlitTile(200, 300, {0xFF, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    NullTextPainter text;
+    PaintedGlass rig(text);
+    rig.painter->DrawAll(rig.window);
+    rig.painter->DrawField();
+    rig.painter->SaveFrame();
+    c.draw(rig);
+    rig.painter->RestoreFrame();
+    for (int y = square.y; y < square.y + square.height; ++y) {
+      for (int x = square.x; x < square.x + square.width; ++x) {
+        ASSERT_EQ(rig.painter->Composition().ColorAt(x, y), rig.painter->Keep().ColorAt(x, y))
+            << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// A save keeps the bare field of the cells it is made at, however much of it
+// the keep held from an earlier save: here against a painter that saves them afresh.
+TEST_F(GlassPainterTest, SaveKeepsTheBareFieldOfTheCellsItIsMadeAt) {
+  struct Case {
+    const char* name;
+    std::function<void(PaintedGlass&)> beforeSave;
+    std::vector<std::pair<int, int>> cells;  // where the cell is at the save
+  };
+  const GlassCell cell{0xFF00, 0, 0};
+  const std::vector<Case> cases{
+      {"a burst frame, then the collapse",
+       [&](PaintedGlass& r) {
+         r.painter->RestoreFrame();
+         r.painter->BlitTile(300, 200, {0xFF, 0, 0});
+         r.painter->FinishFrame(r.window);
+         r.glass.SetCell(20, 30, cell);
+         r.painter->DrawField();
+       },
+       {{20, 30}}},
+      {"a changed cell finished before the field is drawn again",
+       [&](PaintedGlass& r) {
+         r.glass.SetCell(20, 30, cell);
+         r.painter->DrawField();
+         r.painter->FinishFrame(r.window);
+         r.painter->DrawField();
+       },
+       {{20, 30}}},
+      {"a changed cell after the keep was forgotten",
+       [&](PaintedGlass& r) {
+         r.glass.SetCell(20, 30, cell);
+         static_cast<void>(r.painter->WritableComposition());
+         r.painter->DrawAll(r.window);
+         r.glass.SetCell(40, 10, cell);
+         r.painter->DrawField();
+       },
+       {{20, 30}, {40, 10}}},
+  };
+  for (const Case& c : cases) {
+    NullTextPainter text;
+    PaintedGlass rig(text);
+    rig.painter->DrawAll(rig.window);
+    rig.painter->DrawField();
+    rig.painter->SaveFrame();
+    c.beforeSave(rig);
+    rig.painter->SaveFrame();
+
+    PaintedGlass fresh(text);
+    for (auto [x, y] : c.cells) fresh.glass.SetCell(x, y, cell);
+    fresh.painter->DrawAll(fresh.window);
+    fresh.painter->DrawField();
+    fresh.painter->SaveFrame();
+    for (int y = 0; y < 500; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        ASSERT_EQ(rig.painter->Keep().ColorAt(x, y), fresh.painter->Keep().ColorAt(x, y))
+            << c.name << " at " << x << "," << y;
       }
     }
   }

@@ -36,6 +36,7 @@ TEST(RowSpans, ARowTakesTheBlocksAddedAndTheNarrowGapsBetweenThem) {
   for (const Case& c : cases) {
     RowSpans spans = Holding();
     ASSERT_EQ(spans.BlockWidth(), 2);
+    ASSERT_EQ(RectsText(spans.Rects()), "{20,10,30,5} ") << "made before the add, made again after it";
     EXPECT_EQ(RectsText(spans.Missing(c.added)), c.missing) << c.name;
     spans.Add(c.added);
     EXPECT_EQ(RectsText(spans.Rects()), c.rects) << c.name;
@@ -82,6 +83,9 @@ TEST(RowSpans, MeetsAndHoldsLookAtEveryRowOfTheRectangle) {
   EXPECT_EQ(RectsText(all.Rects()), "{0,0,100,50} ");
   all.Clear();
   EXPECT_TRUE(all.Empty());
+  EXPECT_EQ(RectsText(all.Rects()), "");
+  all.Add(Holding());
+  EXPECT_EQ(RectsText(all.Rects()), "{20,10,30,5} ");
 }
 
 }  // namespace
