@@ -22,18 +22,22 @@ std::unique_ptr<LoopTimer> LoopTimer::Start(std::chrono::milliseconds period, st
   return std::unique_ptr<LoopTimer>(new LoopTimer(period, std::move(expired)));
 }
 
-LoopTimer::LoopTimer(std::chrono::milliseconds period, std::function<void()> expired)
-    : period_(std::max(period, std::chrono::milliseconds(0))), expired_(std::move(expired)) {
+LoopTimer::LoopTimer(std::chrono::milliseconds period, std::function<void()> expired) : expired_(std::move(expired)) {
   static GSourceFuncs functions{nullptr, nullptr, &Source::Dispatch, nullptr, nullptr, nullptr};
   source_ = reinterpret_cast<Source*>(g_source_new(&functions, sizeof(Source)));
   source_->timer = this;
   // Qt's own timers and posted events wait at the default priority too.
   g_source_set_priority(&source_->source, G_PRIORITY_DEFAULT);
-  due_ = g_get_monotonic_time() + period_.count();
-  g_source_set_ready_time(&source_->source, due_);
+  Restart(period);
   // Qt's loop on the main thread runs GLib's default context.
   GMainContext* context = g_main_context_get_thread_default();
   g_source_attach(&source_->source, context != nullptr ? context : g_main_context_default());
+}
+
+void LoopTimer::Restart(std::chrono::milliseconds period) {
+  period_ = std::max(period, std::chrono::milliseconds(0));
+  due_ = g_get_monotonic_time() + period_.count();
+  g_source_set_ready_time(&source_->source, due_);
 }
 
 LoopTimer::~LoopTimer() {

@@ -21,6 +21,10 @@ class LoopTimer {
   LoopTimer(const LoopTimer&) = delete;
   LoopTimer& operator=(const LoopTimer&) = delete;
 
+  // From now on at period, the next expiry a period from now. The timer keeps
+  // its place among the loop's sources: of two timers due together, the one
+  // started first expires first, as it did before.
+  void Restart(std::chrono::milliseconds period);
   // Until the next expiry; zero when it is due.
   [[nodiscard]] std::chrono::milliseconds Remaining() const;
 

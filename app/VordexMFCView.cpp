@@ -94,7 +94,9 @@ CVordexMFCView::~CVordexMFCView() = default;
 void CVordexMFCView::OnCreate(CVordexMFCDoc& document) {
   document_ = &document;
   StartTimer1(kStartPeriod);
-  timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
+  // After timer 1, so that of the two due together timer 1 comes first.
+  loopTimer2_ = LoopTimer::Start(std::chrono::milliseconds(kCountPeriod), [this] { game_->Tick(2); });
+  if (!loopTimer2_) timer2_ = startTimer(kCountPeriod, Qt::PreciseTimer);
   Channel().Open();
   WatchChannel();
   game_->Started(timer1Period_);
@@ -114,9 +116,13 @@ void CVordexMFCView::OnInitialUpdate() {
 }
 
 void CVordexMFCView::StartTimer1(int milliseconds) {
+  timer1Period_ = milliseconds;
+  if (loopTimer1_) {
+    loopTimer1_->Restart(std::chrono::milliseconds(milliseconds));
+    return;
+  }
   if (timer1_ != 0) killTimer(timer1_);
   timer1_ = 0;
-  timer1Period_ = milliseconds;
   loopTimer1_ = LoopTimer::Start(std::chrono::milliseconds(milliseconds), [this] { OnTimer1(); });
   if (!loopTimer1_) timer1_ = startTimer(milliseconds, Qt::PreciseTimer);
 }
@@ -137,7 +143,7 @@ void CVordexMFCView::timerEvent(QTimerEvent* event) {
       standInAligned_ = true;
     }
     DeliverTimer1();
-  } else if (event->timerId() == timer2_) {
+  } else if (timer2_ != 0 && event->timerId() == timer2_) {
     game_->Tick(2);
   } else {
     QWidget::timerEvent(event);

@@ -77,8 +77,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // Timer 1 runs on a timer of the event loop's own where it can (LoopTimer),
-  // on a Qt timer elsewhere.
+  // Timers 1 and 2 run on timers of the event loop's own where they can
+  // (LoopTimer), on Qt timers elsewhere.
   void StartTimer1(int milliseconds);
   void OnTimer1();
   // Timer 1's expiry: one tick, through the layer.
@@ -121,7 +121,8 @@ class CVordexMFCView final : public QWidget, public GameHost {
   std::unique_ptr<DirectPresenter> direct_;
   CVordexMFCDoc* document_ = nullptr;
   std::unique_ptr<LoopTimer> loopTimer1_;
-  int timer1_ = 0;  // the Qt timer, where no LoopTimer can run
+  std::unique_ptr<LoopTimer> loopTimer2_;
+  int timer1_ = 0;  // the Qt timers, where no LoopTimer can run
   int timer2_ = 0;
   int timer1Period_ = 0;
   int timer1StandIn_ = 0;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,6 +73,19 @@ TEST_F(LoopTimerTest, TellsTheTimeToTheNextExpiry) {
   EXPECT_LE(timer_->Remaining(), 200ms);
   std::this_thread::sleep_for(210ms);
   EXPECT_EQ(timer_->Remaining(), 0ms) << "due, not yet handled";
+}
+
+TEST(LoopTimerOrder, OfTwoDueTogetherTheOneStartedFirstExpiresFirstAlsoAfterARestart) {
+  std::vector<char> order;
+  auto first = LoopTimer::Start(20ms, [&] { order.push_back('1'); });
+  auto second = LoopTimer::Start(20ms, [&] { order.push_back('2'); });
+  if (!first || !second) GTEST_SKIP() << "the event loop is not GLib's";
+  // Restarted the other way round, the first is due a little after the second.
+  second->Restart(20ms);
+  first->Restart(20ms);
+  std::this_thread::sleep_for(30ms);  // both due before the loop looks
+  RunLoop(5ms);
+  EXPECT_EQ(std::string(order.begin(), order.end()), "12");
 }
 
 TEST_F(LoopTimerTest, MayBeDestroyedByItsOwnCallback) {
