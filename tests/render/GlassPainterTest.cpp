@@ -350,12 +350,17 @@ TEST_F(GlassPainterTest, RestoreAfterADrawingSinceTheSaveBringsTheKeptPixelsBack
   };
   const PixelRect square{200, 300, 10, 10};
   const std::vector<Case> cases{
-      {"a tile", [](PaintedGlass& r) { r.painter->BlitTile(200, 300, {0xFF, 0, 0}); }},
-      {"a changed cell", [](PaintedGlass& r) {
+      {"a tile",
+       [](PaintedGlass& r) {
+         r.painter->BlitTile(200, 300, {0xFF, 0, 0});
+       }},
+      {"a changed cell",
+       [](PaintedGlass& r) {
          r.glass.SetCell(20, 30, {0xFF00, 0, 0});
          r.painter->DrawField();
        }},
-      {"a tile after a restore", [](PaintedGlass& r) {
+      {"a tile after a restore",
+       [](PaintedGlass& r) {
          r.painter->RestoreFrame();
          r.painter->BlitTile(200, 300, {0xFF, 0, 0});
        }},
