@@ -11,15 +11,12 @@ change that pays shows in the median and in most rounds.
   python3 bench/window/compare_ticks.py BUILD_A BUILD_B [SECONDS] [ROUNDS]"""
 
 import os
-import shutil
-import statistics
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import measure  # noqa: E402
-from measure import cpu_seconds, harness, spread, wait_for  # noqa: E402
+from measure import cpu_seconds, harness, spread  # noqa: E402
 
 
 def per_tick_us(process, session, seconds, period_ms):
@@ -34,28 +31,8 @@ def play(build, seconds):
     """{period: (game µs, X µs)} of one game of build."""
     harness.GAME = os.path.join(build, "app", "vordex")
     harness.SEND = os.path.join(build, "tools", "vordex-send")
-    session = harness.Session()
-    scratch = tempfile.mkdtemp(prefix="vordex-compare-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
-    try:
-        session.logs = scratch
-        session.env["SDL_DISKAUDIOFILE"] = os.path.join(scratch, "sound.raw")
-        session.store_settings(all_level=1, level=9)
-        process = session.start_game(session.workdir())
-        session.wait_fitted(session.main_window(process))
-        time.sleep(1.0)
-        results = {25: per_tick_us(process, session, seconds, 25)}
-        session.click(3)
-        dialog = wait_for(lambda: session.windows("^Настройка игры$", process.pid), 5, "the settings dialog")[0]
-        session.focus(dialog)
-        session.key("Escape")
-        wait_for(lambda: not session.windows("^Настройка игры$", process.pid), 5, "the dialog closed")
-        session.send("raw:0,0,0")  # the dialog took the focus, which paused the game
-        time.sleep(1.0)
-        results[5] = per_tick_us(process, session, seconds, 5)
-        return results
-    finally:
-        session.close()
-        shutil.rmtree(scratch, ignore_errors=True)
+    return measure.play_both_periods(
+        lambda session, process, period: per_tick_us(process, session, seconds, period))
 
 
 def main():

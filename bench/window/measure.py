@@ -182,7 +182,10 @@ def measure_game_period(session, process, seconds, period_ms):
     return {"ticks": ticks * period_ms / 1000.0, "cpu": cpu, "gaps": gaps, "disk": disk}
 
 
-def measure_game(seconds):
+def play_both_periods(take):
+    """A game started at 25 ms, then set to level 9's 5 ms through the settings
+    dialog as a player does; take(session, process, period) measures each
+    period. {25: ..., 5: ..., "rss": the game's peak memory}."""
     session = harness.Session()
     scratch = tempfile.mkdtemp(prefix="vordex-measure-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     try:
@@ -192,7 +195,7 @@ def measure_game(seconds):
         process = session.start_game(session.workdir())
         session.wait_fitted(session.main_window(process))
         time.sleep(1.0)
-        results = {25: measure_game_period(session, process, seconds, 25)}
+        results = {25: take(session, process, 25)}
         # The right button runs the settings dialog; closing it re-times timer 1
         # from the stored level 9. The dialog took the focus, which paused the
         # game: any whole message on the channel resumes it.
@@ -203,12 +206,17 @@ def measure_game(seconds):
         wait_for(lambda: not session.windows("^Настройка игры$", process.pid), 5, "the dialog closed")
         session.send("raw:0,0,0")
         time.sleep(1.0)
-        results[5] = measure_game_period(session, process, seconds, 5)
+        results[5] = take(session, process, 5)
         results["rss"] = peak_rss_mb(process.pid)
     finally:
         session.close()
         shutil.rmtree(scratch, ignore_errors=True)
     return results
+
+
+def measure_game(seconds):
+    return play_both_periods(
+        lambda session, process, period: measure_game_period(session, process, seconds, period))
 
 
 def measure_floor(program, seconds, period_ms):
