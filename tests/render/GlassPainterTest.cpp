@@ -22,6 +22,13 @@ QtTextPainter& Fonts() {
   return text;
 }
 
+// A frame shown, then its field drawn and saved, as a burst begins.
+void ShowAndSave(PaintedGlass& rig) {
+  rig.painter->DrawAll(rig.window);
+  rig.painter->DrawField();
+  rig.painter->SaveFrame();
+}
+
 bool InDecorSquare(int x, int y) {
   constexpr std::array<std::pair<int, int>, 4> kSquares{{{81, 21}, {81, 26}, {81, 31}, {86, 26}}};
   for (auto [left, top] : kSquares) {
@@ -368,9 +375,7 @@ TEST_F(GlassPainterTest, RestoreAfterADrawingSinceTheSaveBringsTheKeptPixelsBack
   for (const Case& c : cases) {
     NullTextPainter text;
     PaintedGlass rig(text);
-    rig.painter->DrawAll(rig.window);
-    rig.painter->DrawField();
-    rig.painter->SaveFrame();
+    ShowAndSave(rig);
     c.draw(rig);
     rig.painter->RestoreFrame();
     for (int y = square.y; y < square.y + square.height; ++y) {
@@ -422,17 +427,13 @@ TEST_F(GlassPainterTest, SaveKeepsTheBareFieldOfTheCellsItIsMadeAt) {
   for (const Case& c : cases) {
     NullTextPainter text;
     PaintedGlass rig(text);
-    rig.painter->DrawAll(rig.window);
-    rig.painter->DrawField();
-    rig.painter->SaveFrame();
+    ShowAndSave(rig);
     c.beforeSave(rig);
     rig.painter->SaveFrame();
 
     PaintedGlass fresh(text);
     for (auto [x, y] : c.cells) fresh.glass.SetCell(x, y, cell);
-    fresh.painter->DrawAll(fresh.window);
-    fresh.painter->DrawField();
-    fresh.painter->SaveFrame();
+    ShowAndSave(fresh);
     for (int y = 0; y < 500; ++y) {
       for (int x = 0; x < 800; ++x) {
         ASSERT_EQ(rig.painter->Keep().ColorAt(x, y), fresh.painter->Keep().ColorAt(x, y))
